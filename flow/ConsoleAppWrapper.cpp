@@ -24,19 +24,23 @@ namespace tvo {
 // ---------------------------------------------------------------------------
 // Command lines.
 
+static bool IsArgumentBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
 std::vector<std::string> SplitCommandLine(std::string_view s) {
     std::vector<std::string> args;
     size_t i = 0;
     const size_t n = s.size();
     for (;;) {
-        while (i < n && (s[i] == ' ' || s[i] == '\t'))
+        while (i < n && IsArgumentBlank(s[i]))
             ++i;
         if (i == n) break;
         std::string arg;
         bool quoted = false;
         while (i < n) {
             const char c = s[i];
-            if (!quoted && (c == ' ' || c == '\t')) break;
+            if (!quoted && IsArgumentBlank(c)) break;
             if (c == '\\') {
                 size_t k = 0;
                 while (i + k < n && s[i + k] == '\\')
@@ -68,7 +72,7 @@ std::vector<std::string> SplitCommandLine(std::string_view s) {
 }
 
 std::string QuoteCommandArgument(std::string_view arg) {
-    if (!arg.empty() && arg.find_first_of(" \t\"") == std::string_view::npos) return std::string(arg);
+    if (!arg.empty() && arg.find_first_of(" \t\r\n\"") == std::string_view::npos) return std::string(arg);
     std::string r = "\"";
     size_t backslashes = 0;
     for (char c : arg) {

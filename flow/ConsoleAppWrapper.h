@@ -10,7 +10,8 @@
 // program and its arguments by these rules, which are those of the usual
 // Windows C runtime so that command texts written for the vendor tools keep
 // their meaning:
-//   - arguments are separated by blanks (spaces or tabs) outside quotes;
+//   - arguments are separated by blanks (spaces, tabs, line breaks) outside
+//     quotes;
 //   - a double quote opens or closes a quoted part, in which blanks belong to
 //     the argument; the quote itself is not part of it ("" is an empty
 //     argument);

@@ -18,7 +18,9 @@ DispatchPtr VendorToolManager() {
     return CallDispatch(module, FPGAFlow_GetVendorToolManager).ToDispatch();
 }
 
-bool ManagedVendor(const std::string& vendor) { return SameText(vendor, "Xilinx") || SameText(vendor, "Lattice"); }
+bool ManagedVendor(const std::string& vendor) {
+    return SameText(vendor, "Xilinx") || SameText(vendor, "Lattice");
+}
 
 } // namespace
 
@@ -37,7 +39,8 @@ bool VendorToolsUpToDateFor(const std::string& vendor) {
 std::string VendorToolsDescriptorFor(const std::string& vendor) {
     if (!ManagedVendor(vendor)) return {};
     const DispatchPtr manager = VendorToolManager();
-    return manager ? CallDispatch(manager, dispid::VendorToolManager::GetDescriptor, {vendor}).ToString() : "";
+    return manager ? CallDispatch(manager, dispid::VendorToolManager::GetDescriptor, {vendor}).ToString()
+                   : "";
 }
 
 } // namespace tvo
