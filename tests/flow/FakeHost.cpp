@@ -43,6 +43,7 @@ FakeHost::FakeHost(std::string systemFolder) : SystemFolder(std::move(systemFold
     FClient->On(c::GetSystemFolder, [this](const DispatchArgs&) { return Variant(SystemFolder); });
     FClient->On(c::ProcessMessages, [this](const DispatchArgs&) {
         ++Pumps;
+        if (OnPump) OnPump();
         return Variant();
     });
     FClient->On(c::BusyCursor, [this](const DispatchArgs&) {

@@ -8,6 +8,7 @@
 
 #include "platform/DispatchObject.h"
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -69,6 +70,7 @@ public:
     std::map<std::string, std::string> RelatedProjects; // project path -> related project path
     FakeVendorTools Tools;
     int Pumps = 0;
+    std::function<void()> OnPump; // called at every turn of the "event loop"
     int BusyCursors = 0;
     int RestoredCursors = 0;
 
