@@ -225,9 +225,13 @@ TEST_F(VendorStage, StopAbortsTheTool) {
 TEST_F(VendorStage, ToolThatCannotStartFailsTheRunCall) {
     auto stage = MakeCounted<ToolStage>(Driver.Get(), "/nonexistent/tvo-tool");
     stage->SetBasePath(Base);
-    Variant out;
-    EXPECT_EQ(TryCallDispatch(AsDispatch(stage).Get(), dispid::ProcessFlow::Run, {Variant(nullptr)}, &out),
-              E_UNEXPECTED);
+    try {
+        CallDispatch(AsDispatch(stage), dispid::ProcessFlow::Run, {Variant(nullptr)});
+        FAIL() << "no error";
+    } catch (const DispatchError& e) {
+        EXPECT_EQ(e.Status, E_UNEXPECTED);
+        EXPECT_STREQ(e.what(), "Cannot run /nonexistent/tvo-tool: No such file or directory");
+    }
     EXPECT_EQ(stage->LastRunResult(), R::eFlowRun_Failure);
     EXPECT_EQ(Host.BusyCursors, Host.RestoredCursors);
 }
