@@ -150,13 +150,14 @@ void TConsoleOutputSplitter::Append(unsigned char byte) {
 // continuation bytes is left for later (or, when final, taken as it is).
 void TConsoleOutputSplitter::Settle(bool final) {
     while (FComplete < FBytes.size()) {
-        const size_t need = SequenceLength(static_cast<unsigned char>(FBytes[FComplete]));
+        const auto lead = static_cast<unsigned char>(FBytes[FComplete]);
+        const size_t need = SequenceLength(lead);
         const size_t avail = FBytes.size() - FComplete;
         size_t k = 1;
         while (k < need && k < avail && IsContinuation(static_cast<unsigned char>(FBytes[FComplete + k])))
             ++k;
         if (k < need && k == avail && !final) return; // wait for the rest of the character
-        FUnits += Utf8ToUtf16(std::string_view(FBytes).substr(FComplete, k)).size();
+        FUnits += lead < 0x80 ? 1 : Utf8ToUtf16(std::string_view(FBytes).substr(FComplete, k)).size();
         FComplete += k;
         if (FUnits >= MaxLineUnits) {
             // The rest of a long line is not a redraw of this piece: it, too,
