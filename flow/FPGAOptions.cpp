@@ -148,6 +148,15 @@ bool IsReal(std::string_view s) {
     return i == s.size();
 }
 
+// A new option whose value and default are AValue.
+template <class T>
+std::unique_ptr<T> NewOption(const std::string& ASection, const std::string& AName, const std::string& AFlag,
+                             const std::string& AValue) {
+    auto o = std::make_unique<T>(ASection, AName, AFlag, AValue);
+    o->DefaultValue = AValue;
+    return o;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -267,9 +276,7 @@ bool TFPGAOption_Boolean::IsTrue() const {
 }
 
 std::unique_ptr<TFPGAOption_Abstract> TFPGAOption_Boolean::Replicate() const {
-    auto r = std::make_unique<TFPGAOption_Boolean>(Section, Name, Flag, GetValue());
-    r->DefaultValue = GetValue();
-    return r;
+    return NewOption<TFPGAOption_Boolean>(Section, Name, Flag, GetValue());
 }
 
 void TFPGAOption_Boolean::CopyTo(TFPGAOption_Abstract& o) const {
@@ -294,9 +301,7 @@ TFPGAOption_String::TFPGAOption_String(std::string ASection, std::string AName, 
                            AKind) {}
 
 std::unique_ptr<TFPGAOption_Abstract> TFPGAOption_String::Replicate() const {
-    auto r = std::make_unique<TFPGAOption_String>(Section, Name, Flag, GetValue());
-    r->DefaultValue = GetValue();
-    return r;
+    return NewOption<TFPGAOption_String>(Section, Name, Flag, GetValue());
 }
 
 TFPGAOption_Enum::TFPGAOption_Enum(std::string ASection, std::string AName, std::string AFlag,
@@ -305,9 +310,7 @@ TFPGAOption_Enum::TFPGAOption_Enum(std::string ASection, std::string AName, std:
                          Kind::eFPGAOption_Enum) {}
 
 std::unique_ptr<TFPGAOption_Abstract> TFPGAOption_Enum::Replicate() const {
-    auto r = std::make_unique<TFPGAOption_Enum>(Section, Name, Flag, GetValue());
-    r->DefaultValue = GetValue();
-    return r;
+    return NewOption<TFPGAOption_Enum>(Section, Name, Flag, GetValue());
 }
 
 void TFPGAOption_Enum::CopyTo(TFPGAOption_Abstract& o) const {
@@ -340,9 +343,7 @@ TFPGAOption_Integer::TFPGAOption_Integer(std::string ASection, std::string AName
                                  Kind::eFPGAOption_Integer) {}
 
 std::unique_ptr<TFPGAOption_Abstract> TFPGAOption_Integer::Replicate() const {
-    auto r = std::make_unique<TFPGAOption_Integer>(Section, Name, Flag, GetValue());
-    r->DefaultValue = GetValue();
-    return r;
+    return NewOption<TFPGAOption_Integer>(Section, Name, Flag, GetValue());
 }
 
 bool TFPGAOption_Integer::CheckValue(const std::string& v) const {
@@ -355,9 +356,7 @@ TFPGAOption_Real::TFPGAOption_Real(std::string ASection, std::string AName, std:
                                  Kind::eFPGAOption_Real) {}
 
 std::unique_ptr<TFPGAOption_Abstract> TFPGAOption_Real::Replicate() const {
-    auto r = std::make_unique<TFPGAOption_Real>(Section, Name, Flag, GetValue());
-    r->DefaultValue = GetValue();
-    return r;
+    return NewOption<TFPGAOption_Real>(Section, Name, Flag, GetValue());
 }
 
 bool TFPGAOption_Real::CheckValue(const std::string& v) const {
@@ -427,27 +426,33 @@ template <class T> static T* AddNew(TFPGAOptions& set, std::unique_ptr<T> option
     return raw;
 }
 
+template <class T>
+static T* AddNumber(TFPGAOptions& set, const std::string& ASection, const std::string& AName,
+                    const std::string& AFlag, const std::string& AValue, const std::string& AMinValue,
+                    const std::string& AMaxValue) {
+    auto o = NewOption<T>(ASection, AName, AFlag, AValue);
+    o->MinValue = AMinValue;
+    o->MaxValue = AMaxValue;
+    return AddNew(set, std::move(o));
+}
+
 TFPGAOption_Boolean* TFPGAOptions::AddBooleanOption(const std::string& ASection, const std::string& AName,
                                                     const std::string& AFlag, const std::string& AValue,
                                                     const std::string& AValues) {
-    auto o = std::make_unique<TFPGAOption_Boolean>(ASection, AName, AFlag, AValue);
-    o->DefaultValue = AValue;
+    auto o = NewOption<TFPGAOption_Boolean>(ASection, AName, AFlag, AValue);
     o->SetValues(AValues);
     return AddNew(*this, std::move(o));
 }
 
 TFPGAOption_String* TFPGAOptions::AddStringOption(const std::string& ASection, const std::string& AName,
                                                   const std::string& AFlag, const std::string& AValue) {
-    auto o = std::make_unique<TFPGAOption_String>(ASection, AName, AFlag, AValue);
-    o->DefaultValue = AValue;
-    return AddNew(*this, std::move(o));
+    return AddNew(*this, NewOption<TFPGAOption_String>(ASection, AName, AFlag, AValue));
 }
 
 TFPGAOption_Enum* TFPGAOptions::AddEnumOption(const std::string& ASection, const std::string& AName,
                                               const std::string& AFlag, const std::string& AValue,
                                               const std::string& AValues) {
-    auto o = std::make_unique<TFPGAOption_Enum>(ASection, AName, AFlag, AValue);
-    o->DefaultValue = AValue;
+    auto o = NewOption<TFPGAOption_Enum>(ASection, AName, AFlag, AValue);
     o->SetValues(AValues);
     return AddNew(*this, std::move(o));
 }
@@ -456,21 +461,13 @@ TFPGAOption_Integer* TFPGAOptions::AddIntegerOption(const std::string& ASection,
                                                     const std::string& AFlag, const std::string& AValue,
                                                     const std::string& AMinValue,
                                                     const std::string& aMaxValue) {
-    auto o = std::make_unique<TFPGAOption_Integer>(ASection, AName, AFlag, AValue);
-    o->DefaultValue = AValue;
-    o->MinValue = AMinValue;
-    o->MaxValue = aMaxValue;
-    return AddNew(*this, std::move(o));
+    return AddNumber<TFPGAOption_Integer>(*this, ASection, AName, AFlag, AValue, AMinValue, aMaxValue);
 }
 
 TFPGAOption_Real* TFPGAOptions::AddRealOption(const std::string& ASection, const std::string& AName,
                                               const std::string& AFlag, const std::string& AValue,
                                               const std::string& AMinValue, const std::string& aMaxValue) {
-    auto o = std::make_unique<TFPGAOption_Real>(ASection, AName, AFlag, AValue);
-    o->DefaultValue = AValue;
-    o->MinValue = AMinValue;
-    o->MaxValue = aMaxValue;
-    return AddNew(*this, std::move(o));
+    return AddNumber<TFPGAOption_Real>(*this, ASection, AName, AFlag, AValue, AMinValue, aMaxValue);
 }
 
 TFPGAOption_Abstract* TFPGAOptions::GetOptionAt(int32_t AIndex) const {
