@@ -79,8 +79,12 @@ public:
     using HostObject::HostObject;
     double InputFrequency() const { return Call(dispid::TargetCore::InputFrequency).ToDouble(); }
     int32_t OutputMode(int32_t code) const { return Call(dispid::TargetCore::OutputMode, {code}).ToInt32(); }
-    double OutputValue(int32_t code) const { return Call(dispid::TargetCore::OutputValue, {code}).ToDouble(); }
-    bool OutputEnabled(int32_t code) const { return Call(dispid::TargetCore::OutputEnabled, {code}).ToBool(); }
+    double OutputValue(int32_t code) const {
+        return Call(dispid::TargetCore::OutputValue, {code}).ToDouble();
+    }
+    bool OutputEnabled(int32_t code) const {
+        return Call(dispid::TargetCore::OutputEnabled, {code}).ToBool();
+    }
     std::string OutputLabel(int32_t code) const {
         return Call(dispid::TargetCore::OutputLabel, {code}).ToString();
     }

@@ -15,7 +15,9 @@ constexpr double IntegerRange = 9223372036854775808.0;
 
 // The largest multiple of 1/8 that keeps the VCO at or below its maximum for
 // the divider D, capped at 64.
-double TopMultiplier(double F, int32_t D) { return std::trunc(std::min(VcoMax / F * D, 64.0) * 8) / 8; }
+double TopMultiplier(double F, int32_t D) {
+    return std::trunc(std::min(VcoMax / F * D, 64.0) * 8) / 8;
+}
 
 // Whether every output frequency is the VCO divided by a multiple of 1/8.
 bool SuitsEveryOutput(double vco, std::span<const double> outputs) {

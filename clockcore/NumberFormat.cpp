@@ -25,8 +25,8 @@ void ExactDigits(double value, int minDecimals, std::string& integerDigits, std:
     const int exact = std::clamp(53 - exponent, 0, 1074);
     const int decimals = std::max(exact, minDecimals);
     std::string text(decimals + 330, '\0');
-    const auto [end, ec] =
-        std::to_chars(text.data(), text.data() + text.size(), std::fabs(value), std::chars_format::fixed, decimals);
+    const auto [end, ec] = std::to_chars(text.data(), text.data() + text.size(), std::fabs(value),
+                                         std::chars_format::fixed, decimals);
     if (ec != std::errc()) throw std::length_error("number text too long");
     text.resize(end - text.data());
     const size_t point = text.find('.');
@@ -80,7 +80,8 @@ std::string FormatFloat(double value, std::string_view format) {
     const bool zero = integerDigits.find_first_not_of('0') == std::string::npos &&
                       decimalDigits.find_first_not_of('0') == std::string::npos;
     size_t shown = decimalDigits.size();
-    while (shown > minDecimals && decimalDigits[shown - 1] == '0') --shown;
+    while (shown > minDecimals && decimalDigits[shown - 1] == '0')
+        --shown;
     decimalDigits.resize(shown);
 
     std::string text = (value < 0 && !zero) ? "-" : "";

@@ -18,8 +18,11 @@ constexpr int32_t FirstOutput = 'A';
 std::string Token(const std::string& text, const char* what) {
     bool valid = !text.empty();
     for (const char c : text)
-        if (static_cast<unsigned char>(c) <= ' ' || c == 0x7F || c == '(' || c == ')' || c == '"') valid = false;
-    if (!valid) throw std::invalid_argument(std::string("the ") + what + " \"" + text + "\" cannot stand in a netlist");
+        if (static_cast<unsigned char>(c) <= ' ' || c == 0x7F || c == '(' || c == ')' || c == '"')
+            valid = false;
+    if (!valid)
+        throw std::invalid_argument(std::string("the ") + what + " \"" + text +
+                                    "\" cannot stand in a netlist");
     return text;
 }
 
@@ -39,19 +42,27 @@ std::string EdifString(const std::string& text) {
     return result;
 }
 
-std::string CoreName(const host::TargetCore& core) { return Token(core.CoreName(), "core name"); }
-std::string Label(const host::TargetCore& core, int32_t code) { return Token(core.OutputLabel(code), "output label"); }
-std::string Letter(int32_t code) { return std::string(1, static_cast<char>(code)); }
+std::string CoreName(const host::TargetCore& core) {
+    return Token(core.CoreName(), "core name");
+}
+std::string Label(const host::TargetCore& core, int32_t code) {
+    return Token(core.OutputLabel(code), "output label");
+}
+std::string Letter(int32_t code) {
+    return std::string(1, static_cast<char>(code));
+}
 
 } // namespace
 
 std::string TTargetCoreGenerator_Virtex7::TimeStampText(const std::tm& time) {
     return std::to_string(time.tm_year + 1900) + " " + std::to_string(time.tm_mon + 1) + " " +
-           std::to_string(time.tm_mday) + " " + std::to_string(time.tm_hour) + " " + std::to_string(time.tm_min) +
-           " " + std::to_string(time.tm_sec);
+           std::to_string(time.tm_mday) + " " + std::to_string(time.tm_hour) + " " +
+           std::to_string(time.tm_min) + " " + std::to_string(time.tm_sec);
 }
 
-std::string TTargetCoreGenerator_Virtex7::FamilyName() const { return FDriver ? FDriver->GetFamilyName() : ""; }
+std::string TTargetCoreGenerator_Virtex7::FamilyName() const {
+    return FDriver ? FDriver->GetFamilyName() : "";
+}
 
 std::optional<TTargetCoreGenerator_Virtex7::TPlan>
 TTargetCoreGenerator_Virtex7::PlanClockManager(const host::TargetCore& core) const {
@@ -70,7 +81,9 @@ TTargetCoreGenerator_Virtex7::PlanClockManager(const host::TargetCore& core) con
         // output unusable (and the netlist without a clock manager).
         if (out.Mode == 1 && out.Value == 0) return std::nullopt;
         if (out.Mode == 0 && !std::isfinite(out.Value)) return std::nullopt;
-        out.Frequency = out.Mode == 1 ? plan.Input / out.Value : out.Mode == 2 ? plan.Input * out.Value : plan.Input;
+        out.Frequency = out.Mode == 1   ? plan.Input / out.Value
+                        : out.Mode == 2 ? plan.Input * out.Value
+                                        : plan.Input;
         frequencies[i] = out.Frequency;
     }
     const auto found = FindMultiplierDivider(plan.Input, frequencies);
@@ -100,7 +113,8 @@ void TTargetCoreGenerator_Virtex7::GenerateTargetCore(IDispatch* ATextFile, IDis
     FLibraryRef = "(libraryRef " + Token(core.Parameter("LibraryName"), "library name") + ")";
     const std::optional<TPlan> plan = PlanClockManager(core);
     if (!plan) {
-        core.ReportError("Could not calculate MMCM M/D values for given frequencies. Family " + FamilyName() + ".");
+        core.ReportError("Could not calculate MMCM M/D values for given frequencies. Family " + FamilyName() +
+                         ".");
         return;
     }
     WriteHeader(core);
@@ -204,8 +218,8 @@ void TTargetCoreGenerator_Virtex7::WriteLibraries(const host::TargetCore& core) 
          ")) (property box_type (string \"PRIMITIVE\")))");
     for (int32_t code = FirstOutput; code < FirstOutput + 4; ++code)
         if (core.OutputEnabled(code))
-            Line("    (instance clkout" + Label(core, code) + "_buf (viewref PRIM (cellRef BUFG " + FLibraryRef +
-                 ")) (property box_type (string \"PRIMITIVE\")))");
+            Line("    (instance clkout" + Label(core, code) + "_buf (viewref PRIM (cellRef BUFG " +
+                 FLibraryRef + ")) (property box_type (string \"PRIMITIVE\")))");
 }
 
 // The MMCME2_ADV instance with its attributes (UG472) and the input buffer.
@@ -289,22 +303,24 @@ void TTargetCoreGenerator_Virtex7::WriteNets(const host::TargetCore& core) const
        (portRef PWRDWN  (instanceRef clkdll_adv))))
      (net n1_vcc (joined
        (portRef P  (instanceRef n1_vcc))
-       (portRef CLKINSEL  (instanceRef clkdll_adv))))EDIF");
+       (portRef CLKINSEL  (instanceRef clkdll_adv)))))EDIF");
 
     // Each line asks anew whether its output is used.
     for (int32_t code = FirstOutput; code < FirstOutput + 4; ++code) {
         if (core.OutputEnabled(code)) Line("     (net CLK_OUT" + Label(core, code) + " (joined");
-        if (core.OutputEnabled(code)) Line("       (portRef O  (instanceRef clkout" + Label(core, code) + "_buf))");
+        if (core.OutputEnabled(code))
+            Line("       (portRef O  (instanceRef clkout" + Label(core, code) + "_buf))");
         if (core.OutputEnabled(code)) Line("       (portRef CLK" + Letter(code) + ")))");
     }
     Lines(R"EDIF(     (net LOCKED (joined
        (portRef LOCKED  (instanceRef clkdll_adv))
-       (portRef LOCKED)))EDIF");
+       (portRef LOCKED))))EDIF");
     for (int32_t code = FirstOutput + 3; code >= FirstOutput; --code) {
         if (core.OutputEnabled(code)) Line("     (net clk_signal_out" + Label(core, code - 1) + " (joined");
         if (core.OutputEnabled(code))
             Line("       (portRef CLKOUT" + Label(core, code - 1) + "  (instanceRef clkdll_adv))");
-        if (core.OutputEnabled(code)) Line("       (portRef I  (instanceRef clkout" + Label(core, code) + "_buf))))");
+        if (core.OutputEnabled(code))
+            Line("       (portRef I  (instanceRef clkout" + Label(core, code) + "_buf))))");
     }
     Lines("         )\n       )\n    )\n  )");
     Line("  (design " + CoreName(core) + " (cellRef " + CoreName(core) + " (libraryRef work)))");

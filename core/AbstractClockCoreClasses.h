@@ -12,8 +12,8 @@ namespace tvo {
 
 class TAbstractClockCoreGenerator : public TAbstractSupportService {
 public:
-    HRESULT Invoke(DISPID dispid, const GUID& iid, LCID lcid, uint16_t flags, DISPPARAMS* params, VARIANT* result,
-                   EXCEPINFO* excepInfo, uint32_t* argErr) override;
+    HRESULT Invoke(DISPID dispid, const GUID& iid, LCID lcid, uint16_t flags, DISPPARAMS* params,
+                   VARIANT* result, EXCEPINFO* excepInfo, uint32_t* argErr) override;
     bool SupportsService(std::string_view name) override;
 
     // Whether the device can realise the clock core (IClockCore).
@@ -22,8 +22,8 @@ public:
 
 class TAbstractClockCoreTemplateGenerator : public TAbstractSupportService {
 public:
-    HRESULT Invoke(DISPID dispid, const GUID& iid, LCID lcid, uint16_t flags, DISPPARAMS* params, VARIANT* result,
-                   EXCEPINFO* excepInfo, uint32_t* argErr) override;
+    HRESULT Invoke(DISPID dispid, const GUID& iid, LCID lcid, uint16_t flags, DISPPARAMS* params,
+                   VARIANT* result, EXCEPINFO* excepInfo, uint32_t* argErr) override;
     bool SupportsService(std::string_view name) override;
 
     // Writes the device's parameters into the template (IClockCoreTemplate).
@@ -32,8 +32,8 @@ public:
 
 class TAbstractTargetCoreGenerator : public TAbstractSupportService {
 public:
-    HRESULT Invoke(DISPID dispid, const GUID& iid, LCID lcid, uint16_t flags, DISPPARAMS* params, VARIANT* result,
-                   EXCEPINFO* excepInfo, uint32_t* argErr) override;
+    HRESULT Invoke(DISPID dispid, const GUID& iid, LCID lcid, uint16_t flags, DISPPARAMS* params,
+                   VARIANT* result, EXCEPINFO* excepInfo, uint32_t* argErr) override;
     bool SupportsService(std::string_view name) override;
 
     // Writes the netlist of the target core (ITargetCore) into the text file

@@ -8,7 +8,9 @@ namespace tvo {
 
 TQuorinDriver::TQuorinDriver(int32_t kind) : TTarvoDriver(".EDN"), FKind(kind) {}
 
-DispatchPtr TQuorinDriver::ClockCoreGenerator() { return AsDispatch(MakeCounted<TClockCoreGenerator_Virtex7>()); }
+DispatchPtr TQuorinDriver::ClockCoreGenerator() {
+    return AsDispatch(MakeCounted<TClockCoreGenerator_Virtex7>());
+}
 
 DispatchPtr TQuorinDriver::ClockCoreTemplateGenerator() {
     return AsDispatch(MakeCounted<TClockCoreTemplateGenerator_Virtex7>());
