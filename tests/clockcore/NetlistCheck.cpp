@@ -124,6 +124,21 @@ std::vector<std::string> NetlistProblems(const std::vector<std::string>& lines) 
     return problems;
 }
 
+std::map<std::string, std::string> InstanceProperties(const std::vector<std::string>& lines,
+                                                      const std::string& instance) {
+    std::map<std::string, std::string> properties;
+    Walk(ParseSExpr(Joined(lines)), [&](const SExpr& e) {
+        if (!Is(e, "instance") || e.List.size() < 2 || e.List[1].Atom != instance) return;
+        for (const SExpr& p : e.List)
+            if (Is(p, "property") && p.List.size() == 3 && Is(p.List[2], "string") &&
+                p.List[2].List.size() == 2) {
+                const std::string& quoted = p.List[2].List[1].Atom;
+                properties[p.List[1].Atom] = quoted.substr(1, quoted.size() - 2);
+            }
+    });
+    return properties;
+}
+
 std::vector<std::string> NamesAfter(const std::vector<std::string>& lines, const std::string& keyword) {
     std::vector<std::string> names;
     const std::string opener = "(" + keyword + " ";

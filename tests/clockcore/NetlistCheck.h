@@ -5,6 +5,7 @@
 
 #include "platform/DispatchObject.h"
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +29,11 @@ SExpr ParseSExpr(const std::string& text);
 // form, an instanceRef that names no instance of the netlist, or a cellRef
 // that names no cell of the library it gives. Empty when it is sound.
 std::vector<std::string> NetlistProblems(const std::vector<std::string>& lines);
+
+// The (property NAME (string "VALUE")) entries of one instance, by name,
+// with the values unquoted.
+std::map<std::string, std::string> InstanceProperties(const std::vector<std::string>& lines,
+                                                      const std::string& instance);
 
 // Names that follow a keyword, in order: for ("net", lines) the net names.
 std::vector<std::string> NamesAfter(const std::vector<std::string>& lines, const std::string& keyword);

@@ -14,6 +14,10 @@
 #include <locale>
 #include <stdexcept>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace tvo {
 namespace {
 
@@ -85,12 +89,21 @@ TEST(NumberFormat, FloatText) {
     EXPECT_THROW(FloatText(INFINITY), std::domain_error);
 }
 
+// glibc keeps the LOCPATH search list that newlocale and setlocale build
+// (argz) for good; leak checks are not to count it.
+struct KeptByTheCLibrary {
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan::ScopedDisabler Disabler;
+#endif
+};
+
 // A locale with a comma as the decimal separator: one that is installed, or
 // one generated with localedef into a temporary folder (found through
 // LOCPATH). Empty when neither works.
 std::string CommaLocale() {
     const char* names[] = {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8", "nl_NL.UTF-8", "de_DE"};
     const auto find = [&]() -> std::string {
+        [[maybe_unused]] const KeptByTheCLibrary kept;
         for (const char* name : names)
             if (locale_t l = newlocale(LC_NUMERIC_MASK, name, locale_t(0))) {
                 freelocale(l);
@@ -105,6 +118,13 @@ std::string CommaLocale() {
     if (std::system(command.c_str()) != 0) return {};
     setenv("LOCPATH", folder.c_str(), 1);
     return find();
+}
+
+// Sets the process's C and C++ numeric locale.
+void SetNumericLocale(const char* name) {
+    [[maybe_unused]] const KeptByTheCLibrary kept;
+    ASSERT_NE(std::setlocale(LC_NUMERIC, name), nullptr) << name;
+    std::locale::global(std::locale(std::locale::classic(), name, std::locale::numeric));
 }
 
 // Everything the clock-core generators turn into text for one template and
@@ -148,8 +168,8 @@ TEST(NumberFormat, CommaLocaleLeavesTheTextsUnchanged) {
     const std::string name = CommaLocale();
     if (name.empty())
         GTEST_SKIP() << "no locale with a decimal comma is installed and localedef could not make one";
-    ASSERT_NE(std::setlocale(LC_NUMERIC, name.c_str()), nullptr);
-    std::locale::global(std::locale(std::locale::classic(), name.c_str(), std::locale::numeric));
+    SetNumericLocale(name.c_str());
+    if (HasFatalFailure()) return;
     char probe[16];
     std::snprintf(probe, sizeof probe, "%.1f", 1.5);
     const std::string probeText = probe;
@@ -157,8 +177,7 @@ TEST(NumberFormat, CommaLocaleLeavesTheTextsUnchanged) {
     const std::vector<std::string> texts = GeneratedTexts();
     const std::string fixed = FormatFloat(2.5, "0.0000") + " " + FloatText(40.625);
 
-    std::setlocale(LC_NUMERIC, "C");
-    std::locale::global(std::locale::classic());
+    SetNumericLocale("C");
     ASSERT_EQ(probeText, "1,5") << "the locale " << name << " is not in force";
     EXPECT_EQ(texts, expected);
     EXPECT_EQ(fixed, "2.5000 40.625");

@@ -10,7 +10,7 @@
 
 #include <cmath>
 #include <fstream>
-#include <regex>
+#include <sstream>
 
 namespace tvo {
 namespace {
@@ -103,12 +103,27 @@ protected:
         return r;
     }
 
+    // "      (timeStamp yyyy m d h n s)" with numbers in range.
+    static bool IsTimeStampLine(const std::string& line) {
+        const std::string head = "      (timeStamp ";
+        if (line.rfind(head, 0) != 0 || line.back() != ')') return false;
+        std::istringstream fields(line.substr(head.size(), line.size() - head.size() - 1));
+        const int limits[] = {9999, 12, 31, 23, 59, 60};
+        std::string field;
+        for (int i = 0; i < 6; ++i) {
+            if (!(fields >> field) || field.find_first_not_of("0123456789") != std::string::npos)
+                return false;
+            if ((i == 0 && field.size() != 4) || (i > 0 && field.size() > 1 && field[0] == '0')) return false;
+            if (std::stoi(field) > limits[i]) return false;
+        }
+        return !(fields >> field);
+    }
+
     // The netlist with its time stamp checked and replaced by a marker.
     static std::vector<std::string> WithoutTimeStamp(std::vector<std::string> lines) {
         EXPECT_GT(lines.size(), 6u);
         if (lines.size() > 6) {
-            EXPECT_TRUE(std::regex_match(lines[6], std::regex(R"(      \(timeStamp \d{4}( \d{1,2}){5}\))")))
-                << lines[6];
+            EXPECT_TRUE(IsTimeStampLine(lines[6])) << lines[6];
             lines[6] = "      (timeStamp {TimeStamp})";
         }
         return lines;
@@ -173,7 +188,6 @@ TEST_F(TargetCoreTest, MultiplierDividerAndOutputProperties) {
          {{{2, 2.5, true}, {2, 2.5, true}, {2, 2.5, true}, {2, 2.5, true}}},
          {"3.75", "2", "0.75", "0.0", "0.75", "0.0", "0.75", "0.0", "0.75", "0.0", "2"}},
     };
-    const std::regex property(R"re(      \(property (\w+) \(string "([^"]*)"\)\))re");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         FSettings.InputFrequency = c.input;
@@ -181,9 +195,7 @@ TEST_F(TargetCoreTest, MultiplierDividerAndOutputProperties) {
         const Result r = Generate();
         ASSERT_EQ(r.Status, S_OK);
         EXPECT_TRUE(r.Errors.empty());
-        std::map<std::string, std::string> values;
-        for (const auto& line : r.Lines)
-            if (std::smatch m; std::regex_match(line, m, property)) values[m[1]] = m[2];
+        auto values = test::InstanceProperties(r.Lines, "clkdll_adv");
         std::vector<std::string> actual = {values["CLKFBOUT_MULT_F"], values["CLKIN1_PERIOD"]};
         for (int n = 0; n < 4; ++n) {
             actual.push_back(values["CLKOUT" + std::to_string(n) + "_DIVIDE_F"]);
