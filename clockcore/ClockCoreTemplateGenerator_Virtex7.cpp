@@ -36,6 +36,7 @@ bool TClockCoreTemplateGenerator_Virtex7::FillTemplate(IDispatch* ATemplate) {
         const std::string map = drivesTarget ? tmpl.Target(target).Name() + "_BUF" : "open";
         tmpl.SetParameter(name + "_MAP", drivesTarget, map);
 
+        // The name is asked again for the divide, multiply and phase values.
         const std::string kind = out.Name();
         if (kind == "CLKFX") {
             tmpl.SetParameter("CLKFX_DIVIDE", true, FormatFloat(out.Divide(), "####"));

@@ -101,8 +101,6 @@ class TargetCoreObject : public DispatchObject {
 public:
     explicit TargetCoreObject(TargetCoreSettings settings);
 
-    // The settings stay changeable: every host call reads them anew.
-    TargetCoreSettings& Settings() { return FSettings; }
     // The texts passed to ReportError, in call order.
     const std::vector<std::string>& Errors() const { return FErrors; }
 
