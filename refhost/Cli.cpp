@@ -131,10 +131,11 @@ static std::string DefaultOptionsFile() {
 
 static void PrintHelp(std::ostream& out) {
     out << "tvo-host: the reference host of the Quorin.TVO device-driver plug-in\n\n"
-           "usage: tvo-host [--plugin PATH] [--options PATH] <command> [arguments]\n\n"
+           "usage: tvo-host [--plugin PATH] [--options PATH] [--base-folder PATH] <command> [arguments]\n\n"
            "  --plugin PATH   load this plug-in instead of Quorin.TVO beside the program\n"
            "  --options PATH  keep the host's options in this file (default: tvo-host/options\n"
-           "                  under $XDG_CONFIG_HOME or ~/.config)\n\n"
+           "                  under $XDG_CONFIG_HOME or ~/.config)\n"
+           "  --base-folder PATH  the host's base folder (default: the program's folder)\n\n"
            "commands:\n";
     for (const auto& command : Commands()) {
         out << "  " << command.Name;
@@ -156,9 +157,11 @@ int RunCli(const std::vector<std::string>& argsIn, std::ostream& out, std::ostre
                 PrintHelp(out);
                 return 0;
             }
-            if (option == "--plugin" || option == "--options") {
+            if (option == "--plugin" || option == "--options" || option == "--base-folder") {
                 if (args.empty()) throw UsageError("option " + option + " needs a path");
-                (option == "--plugin" ? config.PluginPath : config.OptionsFile) = args.front();
+                (option == "--plugin"    ? config.PluginPath
+                 : option == "--options" ? config.OptionsFile
+                                         : config.BaseFolder) = args.front();
                 args.erase(args.begin());
                 continue;
             }
