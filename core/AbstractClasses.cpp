@@ -5,10 +5,12 @@
 
 namespace tvo {
 
-#define TVO_PARENT_INVOKE TAbstractSupportService::Invoke(dispid, iid, lcid, flags, params, result, excepInfo, argErr)
+#define TVO_PARENT_INVOKE                                                                                    \
+    TAbstractSupportService::Invoke(dispid, iid, lcid, flags, params, result, excepInfo, argErr)
 
-HRESULT TAbstractDevicePin::Invoke(DISPID dispid, const GUID& iid, LCID lcid, uint16_t flags, DISPPARAMS* params,
-                                   VARIANT* result, EXCEPINFO* excepInfo, uint32_t* argErr) {
+HRESULT TAbstractDevicePin::Invoke(DISPID dispid, const GUID& iid, LCID lcid, uint16_t flags,
+                                   DISPPARAMS* params, VARIANT* result, EXCEPINFO* excepInfo,
+                                   uint32_t* argErr) {
     namespace d = dispid::DevicePin;
     switch (dispid) {
         TVO_OP(d::GetPinNumber, 0, GetPinNumber());
@@ -63,9 +65,9 @@ bool TAbstractDeviceIOStandard::SupportsService(std::string_view name) {
     return SameText(name, "DeviceIOStandard") || TAbstractSupportService::SupportsService(name);
 }
 
-HRESULT TAbstractComponentPinSelectionListener::Invoke(DISPID dispid, const GUID& iid, LCID lcid, uint16_t flags,
-                                                       DISPPARAMS* params, VARIANT* result, EXCEPINFO* excepInfo,
-                                                       uint32_t* argErr) {
+HRESULT TAbstractComponentPinSelectionListener::Invoke(DISPID dispid, const GUID& iid, LCID lcid,
+                                                       uint16_t flags, DISPPARAMS* params, VARIANT* result,
+                                                       EXCEPINFO* excepInfo, uint32_t* argErr) {
     switch (dispid) {
         TVO_OP(dispid::ComponentPinSelectionListener::PinsSelected, 1, PinsSelected(a.Str(0)));
     default: return TVO_PARENT_INVOKE;
@@ -76,9 +78,9 @@ bool TAbstractComponentPinSelectionListener::SupportsService(std::string_view na
     return SameText(name, "ComponentPinSelectionListener") || TAbstractSupportService::SupportsService(name);
 }
 
-HRESULT TAbstractModelEditorSelectionListener::Invoke(DISPID dispid, const GUID& iid, LCID lcid, uint16_t flags,
-                                                      DISPPARAMS* params, VARIANT* result, EXCEPINFO* excepInfo,
-                                                      uint32_t* argErr) {
+HRESULT TAbstractModelEditorSelectionListener::Invoke(DISPID dispid, const GUID& iid, LCID lcid,
+                                                      uint16_t flags, DISPPARAMS* params, VARIANT* result,
+                                                      EXCEPINFO* excepInfo, uint32_t* argErr) {
     switch (dispid) {
         TVO_OP(dispid::ModelEditorSelectionListener::SelectionChanged, 1, SelectionChanged(a.Str(0)));
     default: return TVO_PARENT_INVOKE;
@@ -103,7 +105,8 @@ bool TAbstractNotificationHandler::SupportsService(std::string_view name) {
 }
 
 HRESULT TAbstractTimerHandler::Invoke(DISPID dispid, const GUID& iid, LCID lcid, uint16_t flags,
-                                      DISPPARAMS* params, VARIANT* result, EXCEPINFO* excepInfo, uint32_t* argErr) {
+                                      DISPPARAMS* params, VARIANT* result, EXCEPINFO* excepInfo,
+                                      uint32_t* argErr) {
     switch (dispid) {
         TVO_OP(dispid::TimerHandler::HandleTimer, 1, HandleTimer(a.Int(0)));
     default: return TVO_PARENT_INVOKE;

@@ -15,8 +15,8 @@ namespace tvo {
 // IDispDevicePin (503525..503549): one package pin of a device.
 class TAbstractDevicePin : public TAbstractSupportService {
 public:
-    HRESULT Invoke(DISPID dispid, const GUID& iid, LCID lcid, uint16_t flags, DISPPARAMS* params, VARIANT* result,
-                   EXCEPINFO* excepInfo, uint32_t* argErr) override;
+    HRESULT Invoke(DISPID dispid, const GUID& iid, LCID lcid, uint16_t flags, DISPPARAMS* params,
+                   VARIANT* result, EXCEPINFO* excepInfo, uint32_t* argErr) override;
     bool SupportsService(std::string_view name) override;
 
     virtual std::string GetPinNumber() = 0;
@@ -50,8 +50,8 @@ public:
 // rates and drive strengths.
 class TAbstractDeviceIOStandard : public TAbstractSupportService {
 public:
-    HRESULT Invoke(DISPID dispid, const GUID& iid, LCID lcid, uint16_t flags, DISPPARAMS* params, VARIANT* result,
-                   EXCEPINFO* excepInfo, uint32_t* argErr) override;
+    HRESULT Invoke(DISPID dispid, const GUID& iid, LCID lcid, uint16_t flags, DISPPARAMS* params,
+                   VARIANT* result, EXCEPINFO* excepInfo, uint32_t* argErr) override;
     bool SupportsService(std::string_view name) override;
 
     virtual std::string GetDisplayName() = 0;
@@ -66,8 +66,8 @@ public:
 // list of pin numbers.
 class TAbstractComponentPinSelectionListener : public TAbstractSupportService {
 public:
-    HRESULT Invoke(DISPID dispid, const GUID& iid, LCID lcid, uint16_t flags, DISPPARAMS* params, VARIANT* result,
-                   EXCEPINFO* excepInfo, uint32_t* argErr) override;
+    HRESULT Invoke(DISPID dispid, const GUID& iid, LCID lcid, uint16_t flags, DISPPARAMS* params,
+                   VARIANT* result, EXCEPINFO* excepInfo, uint32_t* argErr) override;
     bool SupportsService(std::string_view name) override;
 
     virtual void PinsSelected(const std::string& pins) = 0;
@@ -76,8 +76,8 @@ public:
 // 503256: the footprint preview reports its selection the same way.
 class TAbstractModelEditorSelectionListener : public TAbstractSupportService {
 public:
-    HRESULT Invoke(DISPID dispid, const GUID& iid, LCID lcid, uint16_t flags, DISPPARAMS* params, VARIANT* result,
-                   EXCEPINFO* excepInfo, uint32_t* argErr) override;
+    HRESULT Invoke(DISPID dispid, const GUID& iid, LCID lcid, uint16_t flags, DISPPARAMS* params,
+                   VARIANT* result, EXCEPINFO* excepInfo, uint32_t* argErr) override;
     bool SupportsService(std::string_view name) override;
 
     virtual void SelectionChanged(const std::string& pins) = 0;
@@ -86,8 +86,8 @@ public:
 // 266: the host delivers a notification object.
 class TAbstractNotificationHandler : public TAbstractSupportService {
 public:
-    HRESULT Invoke(DISPID dispid, const GUID& iid, LCID lcid, uint16_t flags, DISPPARAMS* params, VARIANT* result,
-                   EXCEPINFO* excepInfo, uint32_t* argErr) override;
+    HRESULT Invoke(DISPID dispid, const GUID& iid, LCID lcid, uint16_t flags, DISPPARAMS* params,
+                   VARIANT* result, EXCEPINFO* excepInfo, uint32_t* argErr) override;
     bool SupportsService(std::string_view name) override;
 
     virtual void HandleNotification(IDispatch* notification) = 0;
@@ -96,8 +96,8 @@ public:
 // 267: a host timer fired; the argument is the timer's identifier.
 class TAbstractTimerHandler : public TAbstractSupportService {
 public:
-    HRESULT Invoke(DISPID dispid, const GUID& iid, LCID lcid, uint16_t flags, DISPPARAMS* params, VARIANT* result,
-                   EXCEPINFO* excepInfo, uint32_t* argErr) override;
+    HRESULT Invoke(DISPID dispid, const GUID& iid, LCID lcid, uint16_t flags, DISPPARAMS* params,
+                   VARIANT* result, EXCEPINFO* excepInfo, uint32_t* argErr) override;
     bool SupportsService(std::string_view name) override;
 
     virtual void HandleTimer(int32_t timerId) = 0;

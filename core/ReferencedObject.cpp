@@ -11,9 +11,13 @@ HRESULT TReferencedObject::QueryInterface(const GUID& iid, void** object) {
     return S_OK;
 }
 
-void* TReferencedObject::QueryOtherInterface(const GUID&) { return nullptr; }
+void* TReferencedObject::QueryOtherInterface(const GUID&) {
+    return nullptr;
+}
 
-int32_t TReferencedObject::AddRef() { return ++FRefCount; }
+int32_t TReferencedObject::AddRef() {
+    return ++FRefCount;
+}
 
 int32_t TReferencedObject::Release() {
     const int32_t count = --FRefCount;
@@ -21,7 +25,9 @@ int32_t TReferencedObject::Release() {
     return count;
 }
 
-void TReferencedObject::AfterConstruction() { --FRefCount; }
+void TReferencedObject::AfterConstruction() {
+    --FRefCount;
+}
 
 void TReferencedObject::Free() {
     if (FRefCount != 0) throw InvalidPointerError();
@@ -46,9 +52,12 @@ HRESULT TDispatchObject::GetTypeInfo(uint32_t, LCID, void** typeInfo) {
     return E_NOTIMPL;
 }
 
-HRESULT TDispatchObject::GetIDsOfNames(const GUID&, char16_t**, uint32_t, LCID, DISPID*) { return E_NOTIMPL; }
+HRESULT TDispatchObject::GetIDsOfNames(const GUID&, char16_t**, uint32_t, LCID, DISPID*) {
+    return E_NOTIMPL;
+}
 
-HRESULT TDispatchObject::Invoke(DISPID, const GUID&, LCID, uint16_t, DISPPARAMS*, VARIANT*, EXCEPINFO*, uint32_t*) {
+HRESULT TDispatchObject::Invoke(DISPID, const GUID&, LCID, uint16_t, DISPPARAMS*, VARIANT*, EXCEPINFO*,
+                                uint32_t*) {
     return E_NOTIMPL;
 }
 

@@ -85,9 +85,10 @@ public:
 
     HRESULT GetTypeInfoCount(uint32_t* count) override;
     HRESULT GetTypeInfo(uint32_t index, LCID lcid, void** typeInfo) override;
-    HRESULT GetIDsOfNames(const GUID& iid, char16_t** names, uint32_t count, LCID lcid, DISPID* dispids) override;
-    HRESULT Invoke(DISPID dispid, const GUID& iid, LCID lcid, uint16_t flags, DISPPARAMS* params, VARIANT* result,
-                   EXCEPINFO* excepInfo, uint32_t* argErr) override;
+    HRESULT GetIDsOfNames(const GUID& iid, char16_t** names, uint32_t count, LCID lcid,
+                          DISPID* dispids) override;
+    HRESULT Invoke(DISPID dispid, const GUID& iid, LCID lcid, uint16_t flags, DISPPARAMS* params,
+                   VARIANT* result, EXCEPINFO* excepInfo, uint32_t* argErr) override;
 
 protected:
     void* QueryOtherInterface(const GUID& iid) override;

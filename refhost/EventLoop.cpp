@@ -17,7 +17,9 @@ EventLoop::TimerId EventLoop::AddTimer(DispatchPtr handler, int32_t intervalMs) 
     return id;
 }
 
-bool EventLoop::RemoveTimer(TimerId id) { return FTimers.erase(id) != 0; }
+bool EventLoop::RemoveTimer(TimerId id) {
+    return FTimers.erase(id) != 0;
+}
 
 bool EventLoop::EnableTimer(TimerId id, bool enabled) {
     auto it = FTimers.find(id);
@@ -32,7 +34,9 @@ bool EventLoop::IsEnabled(TimerId id) const {
     return it != FTimers.end() && it->second.Enabled;
 }
 
-void EventLoop::Post(std::function<void()> task) { FPosted.push_back(std::move(task)); }
+void EventLoop::Post(std::function<void()> task) {
+    FPosted.push_back(std::move(task));
+}
 
 size_t EventLoop::ProcessPending() {
     size_t count = FPosted.size();
@@ -65,8 +69,8 @@ void EventLoop::Fire(TimerId id) {
     timer.Firing = true; // a handler that pumps the loop does not re-enter its own timer
     const DispatchPtr handler = timer.Handler;
     ++FTimerCalls;
-    const HRESULT status =
-        TryCallDispatch(handler.Get(), dispid::TimerHandler::HandleTimer, {Variant(static_cast<int32_t>(id))}, nullptr);
+    const HRESULT status = TryCallDispatch(handler.Get(), dispid::TimerHandler::HandleTimer,
+                                           {Variant(static_cast<int32_t>(id))}, nullptr);
     if (Failed(status)) ++FFailedTimerCalls;
     // The handler may have removed its own timer.
     if (auto it = FTimers.find(id); it != FTimers.end()) it->second.Firing = false;

@@ -54,7 +54,9 @@ bool SplitEntry(std::string_view line, std::vector<std::string>& fields) {
 
 } // namespace
 
-OptionsStore::OptionsStore(std::string path) : FPath(std::move(path)) { Load(); }
+OptionsStore::OptionsStore(std::string path) : FPath(std::move(path)) {
+    Load();
+}
 
 void OptionsStore::Load() {
     if (FPath.empty()) return;
@@ -81,8 +83,8 @@ void OptionsStore::Save() const {
     if (FPath.empty()) return;
     std::string text = "# tvo-host options: section, group, key, value (tab separated)\n";
     for (const auto& [key, value] : FValues)
-        text += Escape(std::get<0>(key)) + '\t' + Escape(std::get<1>(key)) + '\t' + Escape(std::get<2>(key)) + '\t' +
-                Escape(value) + '\n';
+        text += Escape(std::get<0>(key)) + '\t' + Escape(std::get<1>(key)) + '\t' + Escape(std::get<2>(key)) +
+                '\t' + Escape(value) + '\n';
     // Written beside the file and renamed over it, so that a failed write
     // never leaves a half-written store.
     std::error_code ec;

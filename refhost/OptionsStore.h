@@ -33,7 +33,8 @@ public:
     // a Boolean ("true"/"false" in any case, or an integer) gives the fallback.
     bool ReadBoolean(const std::string& section, const std::string& group, const std::string& key,
                      bool fallback) const;
-    void WriteBoolean(const std::string& section, const std::string& group, const std::string& key, bool value);
+    void WriteBoolean(const std::string& section, const std::string& group, const std::string& key,
+                      bool value);
 
 private:
     void Load();

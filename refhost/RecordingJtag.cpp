@@ -13,9 +13,7 @@ std::string ArgText(const Variant& v) {
     case VT_DISPATCH:
     case VT_UNKNOWN: return v.Raw().punkVal ? "object" : "null";
     case VT_EMPTY: return "empty";
-    default:
-        try {
-            return v.ToString();
+    default: try { return v.ToString();
         } catch (const DispatchError&) {
             return "?";
         }
@@ -25,11 +23,12 @@ std::string ArgText(const Variant& v) {
 // Registers a recorded operation: the call goes to the log first, then the
 // answer is computed.
 template <class Answer>
-void Record(DispatchObject& object, const std::shared_ptr<CallLog>& log, const char* objectName, DISPID dispid,
-            const char* name, Answer answer) {
+void Record(DispatchObject& object, const std::shared_ptr<CallLog>& log, const char* objectName,
+            DISPID dispid, const char* name, Answer answer) {
     object.On(dispid, [log, objectName, dispid, name, answer](const DispatchArgs& a) {
         RecordedCall call{objectName, name, dispid, {}};
-        for (int i = 0; i < a.Count(); ++i) call.Args.push_back(Variant(a.Arg(i)));
+        for (int i = 0; i < a.Count(); ++i)
+            call.Args.push_back(Variant(a.Arg(i)));
         log->Add(std::move(call));
         return answer(a);
     });
@@ -46,7 +45,8 @@ template <class T> T Next(std::deque<T>& queue, T fallback) {
 
 std::string RecordedCall::Text() const {
     std::string text = Object + "." + Name + "(";
-    for (size_t i = 0; i < Args.size(); ++i) text += (i ? ", " : "") + ArgText(Args[i]);
+    for (size_t i = 0; i < Args.size(); ++i)
+        text += (i ? ", " : "") + ArgText(Args[i]);
     return text + ")";
 }
 
@@ -86,7 +86,8 @@ RecordingChannel::RecordingChannel(std::shared_ptr<CallLog> log) : FLog(std::mov
     rec(c::ScanInstructionCapture, "ScanInstructionCapture",
         [this](const DispatchArgs&) { return Variant(Next<int32_t>(CapturedInstructions, 0)); });
     rec(c::ShiftInstruction, "ShiftInstruction", none);
-    rec(c::ScanData, "ScanData", [this](const DispatchArgs&) { return Variant(Next<int32_t>(CapturedData, 0)); });
+    rec(c::ScanData, "ScanData",
+        [this](const DispatchArgs&) { return Variant(Next<int32_t>(CapturedData, 0)); });
     rec(c::WriteData, "WriteData", none);
     rec(c::ExchangeData, "ExchangeData",
         [this](const DispatchArgs&) { return Variant(Next<int32_t>(CapturedData, 0)); });
@@ -129,7 +130,8 @@ RecordingDevice::RecordingDevice(std::shared_ptr<CallLog> log, int32_t chainInde
     });
     rec(d::Reset, "Reset", [this](const DispatchArgs&) { return Variant(ResetResult); });
     rec(d::GetDeviceState, "GetDeviceState", [this](const DispatchArgs&) { return Variant(DeviceState); });
-    rec(d::ProgramFromFile, "ProgramFromFile", [this](const DispatchArgs&) { return Variant(ProgramResult); });
+    rec(d::ProgramFromFile, "ProgramFromFile",
+        [this](const DispatchArgs&) { return Variant(ProgramResult); });
     rec(d::GetDeviceName, "GetDeviceName", [this](const DispatchArgs&) { return Variant(DeviceName); });
     rec(d::GetDeviceDescription, "GetDeviceDescription",
         [this](const DispatchArgs&) { return Variant(DeviceDescription); });

@@ -47,9 +47,9 @@ public:
     // Scripted answers, used in order; when a queue runs dry: 0 for the
     // captured instruction and data bits, a string of '0' as long as the one
     // shifted in for ExchangeDataString.
-    std::deque<int32_t> CapturedInstructions; // ScanInstructionCapture
-    std::deque<int32_t> CapturedData;         // ScanData, ExchangeData
-    std::deque<std::string> CapturedStrings;  // ExchangeDataString
+    std::deque<int32_t> CapturedInstructions;   // ScanInstructionCapture
+    std::deque<int32_t> CapturedData;           // ScanData, ExchangeData
+    std::deque<std::string> CapturedStrings;    // ExchangeDataString
     std::map<int32_t, DispatchPtr> JTagDevices; // GetJTagDevice by chain index
     DispatchPtr Port;                           // GetPort
     bool OpenResult = true;

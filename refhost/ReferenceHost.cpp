@@ -19,7 +19,8 @@ std::vector<ReferenceHost*>& Hosts() {
 }
 
 std::string Upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return text;
 }
 
@@ -34,8 +35,10 @@ std::string ParameterValue(std::string_view text, std::string_view name) {
         const size_t eq = pair.find('=');
         if (eq != std::string_view::npos) {
             std::string_view key = pair.substr(0, eq);
-            while (!key.empty() && key.front() == ' ') key.remove_prefix(1);
-            while (!key.empty() && key.back() == ' ') key.remove_suffix(1);
+            while (!key.empty() && key.front() == ' ')
+                key.remove_prefix(1);
+            while (!key.empty() && key.back() == ' ')
+                key.remove_suffix(1);
             if (SameText(key, name)) return std::string(pair.substr(eq + 1));
         }
         start = bar + 1;
@@ -51,11 +54,15 @@ int32_t ParseImageIndex(const std::string& text) {
     }
 }
 
-[[noreturn]] void BadArgument(const std::string& message) { ThrowStatus(E_INVALIDARG, message); }
+[[noreturn]] void BadArgument(const std::string& message) {
+    ThrowStatus(E_INVALIDARG, message);
+}
 
 } // namespace
 
-ReferenceHost* ReferenceHost::Current() { return Hosts().empty() ? nullptr : Hosts().back(); }
+ReferenceHost* ReferenceHost::Current() {
+    return Hosts().empty() ? nullptr : Hosts().back();
+}
 
 ReferenceHost::ReferenceHost(HostConfig config) : FConfig(std::move(config)) {
     if (FConfig.PluginPath.empty()) FConfig.PluginPath = PluginLoader::DefaultPath();
@@ -71,7 +78,8 @@ ReferenceHost::ReferenceHost(HostConfig config) : FConfig(std::move(config)) {
 ReferenceHost::~ReferenceHost() {
     auto& hosts = Hosts();
     hosts.erase(std::remove(hosts.begin(), hosts.end(), this), hosts.end());
-    for (auto& object : FObjects) object->ClearHandlers();
+    for (auto& object : FObjects)
+        object->ClearHandlers();
 }
 
 PluginLoader& ReferenceHost::Plugin() {
@@ -79,7 +87,9 @@ PluginLoader& ReferenceHost::Plugin() {
     return *FPlugin;
 }
 
-DispatchPtr ReferenceHost::CreateDriver(int32_t kind) { return Plugin().CreateDriver(kind); }
+DispatchPtr ReferenceHost::CreateDriver(int32_t kind) {
+    return Plugin().CreateDriver(kind);
+}
 
 ComPtr<DispatchObject> ReferenceHost::NewObject(const char* service) {
     auto object = DispatchObject::Make<DispatchObject>();
@@ -92,8 +102,10 @@ void ReferenceHost::AddInstalledPlugin(std::string folder, int32_t state) {
     FPlugins.push_back({IncludeTrailingPathDelimiter(folder), state});
     const size_t index = FPlugins.size() - 1;
     auto item = NewObject("PluginItem");
-    item->On(dispid::PluginItem::Folder, [this, index](const DispatchArgs&) { return Variant(FPlugins[index].Folder); });
-    item->On(dispid::PluginItem::State, [this, index](const DispatchArgs&) { return Variant(FPlugins[index].State); });
+    item->On(dispid::PluginItem::Folder,
+             [this, index](const DispatchArgs&) { return Variant(FPlugins[index].Folder); });
+    item->On(dispid::PluginItem::State,
+             [this, index](const DispatchArgs&) { return Variant(FPlugins[index].State); });
     FPluginItems.push_back(item);
 }
 
@@ -104,7 +116,8 @@ void ReferenceHost::RegisterServerModule(const std::string& name, DispatchPtr mo
 void ReferenceHost::AddMessage(HostMessage message, const std::string& replaceMode) {
     message.InUpdate = FUpdateDepth > 0;
     if (FEcho) *FEcho << "message: [" << message.Class << "] " << message.Text << "\n";
-    if (replaceMode == "IfSameClass" && !FMessages.empty() && SameText(FMessages.back().Class, message.Class)) {
+    if (replaceMode == "IfSameClass" && !FMessages.empty() &&
+        SameText(FMessages.back().Class, message.Class)) {
         FMessages.back() = std::move(message);
         return;
     }
@@ -166,9 +179,11 @@ void ReferenceHost::BuildWorkspace() {
         if (FEcho) *FEcho << "output: " << FOutputLines.back() << "\n";
         return Variant();
     });
-    FWorkspace->On(w::GetOutputLineCount,
-                   [this](const DispatchArgs&) { return Variant(static_cast<int32_t>(FOutputLines.size())); });
-    FWorkspace->On(w::GetMessagesManager, [this](const DispatchArgs&) { return Variant(FMessagesManager.Get()); });
+    FWorkspace->On(w::GetOutputLineCount, [this](const DispatchArgs&) {
+        return Variant(static_cast<int32_t>(FOutputLines.size()));
+    });
+    FWorkspace->On(w::GetMessagesManager,
+                   [this](const DispatchArgs&) { return Variant(FMessagesManager.Get()); });
 }
 
 void ReferenceHost::BuildServices() {
@@ -229,7 +244,8 @@ void ReferenceHost::BuildServices() {
         FProgress.Position += a.Count() > 0 ? a.Int(0) : 1;
         if (FEcho && FProgress.Active && FProgress.Total > 0) {
             // One line per tenth, so that a long transfer prints a handful.
-            const auto tenth = static_cast<int32_t>(std::clamp<int64_t>(FProgress.Position * 10 / FProgress.Total, 0, 10));
+            const auto tenth =
+                static_cast<int32_t>(std::clamp<int64_t>(FProgress.Position * 10 / FProgress.Total, 0, 10));
             if (tenth > FProgressShown && tenth > 0 && tenth < 10) {
                 FProgressShown = tenth;
                 *FEcho << "progress: " << FProgress.Caption << " " << tenth * 10 << "%\n";
@@ -244,8 +260,9 @@ void ReferenceHost::BuildServices() {
     });
 
     FPluginsRegistry = NewObject("PluginsRegistry");
-    FPluginsRegistry->On(dispid::PluginsRegistry::Count,
-                         [this](const DispatchArgs&) { return Variant(static_cast<int32_t>(FPluginItems.size())); });
+    FPluginsRegistry->On(dispid::PluginsRegistry::Count, [this](const DispatchArgs&) {
+        return Variant(static_cast<int32_t>(FPluginItems.size()));
+    });
     FPluginsRegistry->On(dispid::PluginsRegistry::Item, [this](const DispatchArgs& a) {
         const int32_t index = a.Int(0);
         if (index < 0 || static_cast<size_t>(index) >= FPluginItems.size()) return Variant(nullptr);
@@ -256,16 +273,20 @@ void ReferenceHost::BuildServices() {
 void ReferenceHost::BuildClient() {
     FClient = NewObject("Client");
     namespace c = dispid::Client;
-    FClient->On(c::GetMainWindowHandle, [this](const DispatchArgs&) { return Variant(FConfig.MainWindowHandle); });
-    FClient->On(c::GetBaseFolder,
-                [this](const DispatchArgs&) { return Variant(IncludeTrailingPathDelimiter(FConfig.BaseFolder)); });
+    FClient->On(c::GetMainWindowHandle,
+                [this](const DispatchArgs&) { return Variant(FConfig.MainWindowHandle); });
+    FClient->On(c::GetBaseFolder, [this](const DispatchArgs&) {
+        return Variant(IncludeTrailingPathDelimiter(FConfig.BaseFolder));
+    });
     FClient->On(c::GetEmbeddedToolchainFolder, [this](const DispatchArgs&) {
         return Variant(IncludeTrailingPathDelimiter(FConfig.EmbeddedToolchainFolder));
     });
-    FClient->On(c::GetPluginsRegistry, [this](const DispatchArgs&) { return Variant(FPluginsRegistry.Get()); });
+    FClient->On(c::GetPluginsRegistry,
+                [this](const DispatchArgs&) { return Variant(FPluginsRegistry.Get()); });
     FClient->On(c::GetTimerManager, [this](const DispatchArgs&) { return Variant(FTimerManager.Get()); });
     FClient->On(c::GetOptionsManager, [this](const DispatchArgs&) { return Variant(FOptionsManager.Get()); });
-    FClient->On(c::GetProgressIndicator, [this](const DispatchArgs&) { return Variant(FProgressIndicator.Get()); });
+    FClient->On(c::GetProgressIndicator,
+                [this](const DispatchArgs&) { return Variant(FProgressIndicator.Get()); });
     FClient->On(c::GetWorkspace, [this](const DispatchArgs&) { return Variant(FWorkspace.Get()); });
     FClient->On(c::GetServerModuleByName, [this](const DispatchArgs& a) {
         auto it = FServerModules.find(Upper(a.Str(0)));

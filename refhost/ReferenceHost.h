@@ -122,8 +122,8 @@ private:
     // Every object this host made; their handlers refer to this host and are
     // cleared when it goes, in case the plug-in still holds one.
     std::vector<ComPtr<DispatchObject>> FObjects;
-    ComPtr<DispatchObject> FClient, FWorkspace, FMessagesManager, FTimerManager, FOptionsManager, FProgressIndicator,
-        FPluginsRegistry;
+    ComPtr<DispatchObject> FClient, FWorkspace, FMessagesManager, FTimerManager, FOptionsManager,
+        FProgressIndicator, FPluginsRegistry;
     std::vector<ComPtr<DispatchObject>> FPluginItems;
     std::map<std::string, ComPtr<DispatchObject>> FOptionReaders, FOptionWriters;
 };

@@ -14,10 +14,10 @@ using test::Ok;
 
 // Each operation notes its name; the table below checks that every DISPID
 // reaches the operation of its position.
-#define NOTE(type, name, value)                                                                                   \
-    type name() override {                                                                                        \
-        Last = #name;                                                                                             \
-        return value;                                                                                             \
+#define NOTE(type, name, value)                                                                              \
+    type name() override {                                                                                   \
+        Last = #name;                                                                                        \
+        return value;                                                                                        \
     }
 
 class NotingPin : public TAbstractDevicePin {
@@ -72,18 +72,36 @@ public:
 #undef NOTE
 
 TEST(AbstractClasses, PinOperationsInDispidOrder) {
-    const char* const names[] = {"GetPinNumber",         "GetIOBank",           "GetIsIOPin",
-                                 "GetIsCLKPin",          "GetIsVREFPin",        "GetIsSpecialPin",
-                                 "GetIOStandardCount",   "GetIOStandard5",      "GetIsInputOnlyPin",
-                                 "GetIsDCIP_Pin",        "GetIsDCIN_Pin",       "GetIsDiffP_Pin",
-                                 "GetIsDiffN_Pin",       "GetIsHDiffP_Pin",     "GetIsHDiffN_Pin",
-                                 "GetIsTransmitDiffPin", "GetIsReceiveDiffPin", "GetIsClkDiffP_Pin",
-                                 "GetIsClkDiffN_Pin",    "GetIsDLLPin",         "GetDifferentialId",
-                                 "GetClkDifferentialId", "GetUniqueDifferentialID", "GetIsPosPinOfDiffPair",
+    const char* const names[] = {"GetPinNumber",
+                                 "GetIOBank",
+                                 "GetIsIOPin",
+                                 "GetIsCLKPin",
+                                 "GetIsVREFPin",
+                                 "GetIsSpecialPin",
+                                 "GetIOStandardCount",
+                                 "GetIOStandard5",
+                                 "GetIsInputOnlyPin",
+                                 "GetIsDCIP_Pin",
+                                 "GetIsDCIN_Pin",
+                                 "GetIsDiffP_Pin",
+                                 "GetIsDiffN_Pin",
+                                 "GetIsHDiffP_Pin",
+                                 "GetIsHDiffN_Pin",
+                                 "GetIsTransmitDiffPin",
+                                 "GetIsReceiveDiffPin",
+                                 "GetIsClkDiffP_Pin",
+                                 "GetIsClkDiffN_Pin",
+                                 "GetIsDLLPin",
+                                 "GetDifferentialId",
+                                 "GetClkDifferentialId",
+                                 "GetUniqueDifferentialID",
+                                 "GetIsPosPinOfDiffPair",
                                  "GetIsNegPinOfDiffPair"};
     auto pin = MakeCounted<NotingPin>();
     for (DISPID d = 503525; d <= 503549; ++d) {
-        const auto answer = Ask(*pin, d, d == dispid::DevicePin::GetIOStandard ? std::vector<Variant>{5} : std::vector<Variant>{});
+        const auto answer =
+            Ask(*pin, d,
+                d == dispid::DevicePin::GetIOStandard ? std::vector<Variant>{5} : std::vector<Variant>{});
         EXPECT_EQ(answer.Status, S_OK) << d;
         EXPECT_EQ(pin->Last, names[d - 503525]) << d;
     }
@@ -96,7 +114,7 @@ TEST(AbstractClasses, PinOperationsInDispidOrder) {
 TEST(AbstractClasses, IOStandardOperationsInDispidOrder) {
     auto standard = MakeCounted<NotingIOStandard>();
     const std::pair<std::vector<Variant>, const char*> calls[] = {
-        {{}, "GetDisplayName"}, {{}, "GetParamName"},     {{}, "GetSlewCount"},
+        {{}, "GetDisplayName"}, {{}, "GetParamName"},  {{}, "GetSlewCount"},
         {{1}, "GetSlewValue1"}, {{}, "GetDriveCount"}, {{6}, "GetDriveStrength6"}};
     for (DISPID d = 503519; d <= 503524; ++d) {
         EXPECT_EQ(Ask(*standard, d, calls[d - 503519].first).Status, S_OK);

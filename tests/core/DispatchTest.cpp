@@ -84,7 +84,10 @@ TEST(Dispatch, BadCallsFailWithoutReadingPastTheArguments) {
         {"five of six", d::CustomAction_GetState, {0, false, false, false, 0}, DISP_E_BADPARAMCOUNT},
         {"two of three strings", d::EPM_Download, {"a", "b"}, DISP_E_BADPARAMCOUNT},
         {"text for a count", d::RunSteps, {"seven"}, DISP_E_TYPEMISMATCH},
-        {"object for an index", dispid::DeviceInformation::GetDevicePin, {Variant(object)}, DISP_E_TYPEMISMATCH},
+        {"object for an index",
+         dispid::DeviceInformation::GetDevicePin,
+         {Variant(object)},
+         DISP_E_TYPEMISMATCH},
         {"number for a device", d::SetTarvoDevice, {5}, DISP_E_TYPEMISMATCH},
         {"object for a file name", d::ProgramDevice, {Variant(object)}, DISP_E_TYPEMISMATCH},
         {"text for an address", d::AddSoftBreakpoint, {0, "far"}, DISP_E_TYPEMISMATCH},
@@ -109,10 +112,12 @@ TEST(Dispatch, BadCallsFailWithoutReadingPastTheArguments) {
     EXPECT_EQ(out.vt, VT_EMPTY);
     // An operation without arguments needs no array, and extra arguments are
     // not looked at; a call without a result VARIANT stores nothing.
-    EXPECT_EQ(self->Invoke(d::ReadUserCode, IID_NULL, 0, DISPATCH_METHOD, nullptr, &out, nullptr, nullptr), S_OK);
+    EXPECT_EQ(self->Invoke(d::ReadUserCode, IID_NULL, 0, DISPATCH_METHOD, nullptr, &out, nullptr, nullptr),
+              S_OK);
     EXPECT_EQ(Variant::Adopt(out).Describe(), "VT_I4:-1");
     EXPECT_EQ(Ask(driver, d::Supports, {"ResetDevice", "extra", 3}), Ok("VT_BOOL:true"));
-    EXPECT_EQ(self->Invoke(d::ReadUserCode, IID_NULL, 0, DISPATCH_METHOD, nullptr, nullptr, nullptr, nullptr), S_OK);
+    EXPECT_EQ(self->Invoke(d::ReadUserCode, IID_NULL, 0, DISPATCH_METHOD, nullptr, nullptr, nullptr, nullptr),
+              S_OK);
 
     // A failure fills the exception information when the caller asks for it.
     EXCEPINFO info{};
@@ -128,7 +133,8 @@ TEST(Dispatch, BadCallsFailWithoutReadingPastTheArguments) {
 
 TEST(Dispatch, ReleaseLeavesDriverUsable) {
     DispatchPtr driver = NewDriver(3);
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(driver->Release(), -1);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(driver->Release(), -1);
     EXPECT_EQ(driver->AddRef(), -1);
     EXPECT_EQ(Ask(driver.Get(), dispid::TarvoDriver::ReadUserCode), Ok("VT_I4:-1"));
     EXPECT_EQ(Ask(driver.Get(), dispid::TarvoDriver::CoreGen_OutputExtension), Ok("VT_BSTR:.EDN"));

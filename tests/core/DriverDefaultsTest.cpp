@@ -24,8 +24,8 @@ struct DefaultCase {
 std::vector<DefaultCase> DefaultCases() {
     const auto str = [](std::string text) { return Ok("VT_BSTR:" + text); };
     const auto i4 = [](int32_t v) { return Ok("VT_I4:" + std::to_string(v)); };
-    const Answer empty = str(""), no = Ok("VT_BOOL:false"), yes = Ok("VT_BOOL:true"), none = Ok("VT_DISPATCH:null"),
-                 nothing = Ok("VT_EMPTY:"), noDevice = Fails(E_UNEXPECTED);
+    const Answer empty = str(""), no = Ok("VT_BOOL:false"), yes = Ok("VT_BOOL:true"),
+                 none = Ok("VT_DISPATCH:null"), nothing = Ok("VT_EMPTY:"), noDevice = Fails(E_UNEXPECTED);
     const Variant nullObject(nullptr);
     return {
         // Device information, 503379..503424.
@@ -163,15 +163,19 @@ TEST(DriverDefaults, EveryOperationAnswersItsDefault) {
     const auto cases = DefaultCases();
     // The table names every operation of both blocks once.
     std::set<DISPID> expected;
-    for (DISPID d = 503379; d <= 503424; ++d) expected.insert(d);
-    for (DISPID d = 503753; d <= 503822; ++d) expected.insert(d);
+    for (DISPID d = 503379; d <= 503424; ++d)
+        expected.insert(d);
+    for (DISPID d = 503753; d <= 503822; ++d)
+        expected.insert(d);
     expected.insert({508552, 508553, 508554, 509312, 509376, 509427, 509470, 509981});
     std::set<DISPID> covered;
-    for (const auto& c : cases) EXPECT_TRUE(covered.insert(c.Dispid).second) << "twice: " << c.Dispid;
+    for (const auto& c : cases)
+        EXPECT_TRUE(covered.insert(c.Dispid).second) << "twice: " << c.Dispid;
     EXPECT_EQ(covered, expected);
 
     test::TestDriver driver;
-    for (const auto& c : cases) EXPECT_EQ(Ask(driver, c.Dispid, c.Args), c.Expected) << "DISPID " << c.Dispid;
+    for (const auto& c : cases)
+        EXPECT_EQ(Ask(driver, c.Dispid, c.Args), c.Expected) << "DISPID " << c.Dispid;
 }
 
 // A driver that names its device, registers and memory spaces, resets its
@@ -226,8 +230,8 @@ TEST(DriverDefaults, ProcessorIsRunningAsksResetThenPaused) {
 TEST(DriverDefaults, Supports) {
     struct Case {
         const char* Name;
-        bool Generic;  // the generic driver
-        bool Fpga;     // a driver that is an FPGA
+        bool Generic; // the generic driver
+        bool Fpga;    // a driver that is an FPGA
     };
     const Case cases[] = {
         {"fpga", false, true},
@@ -256,7 +260,8 @@ TEST(DriverDefaults, Supports) {
         EXPECT_EQ(Ask(generic, dispid::TarvoDriver::Supports, {c.Name}).Result,
                   c.Generic ? "VT_BOOL:true" : "VT_BOOL:false")
             << c.Name;
-        EXPECT_EQ(Ask(fpga, dispid::TarvoDriver::Supports, {c.Name}).Result, c.Fpga ? "VT_BOOL:true" : "VT_BOOL:false")
+        EXPECT_EQ(Ask(fpga, dispid::TarvoDriver::Supports, {c.Name}).Result,
+                  c.Fpga ? "VT_BOOL:true" : "VT_BOOL:false")
             << c.Name;
     }
 }

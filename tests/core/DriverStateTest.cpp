@@ -69,7 +69,8 @@ TEST(DevicePicture, FamilyPictureIsCopiedCentredWithoutItsBorder) {
     for (const Case& c : {Case{4, 4, 2, 1}, Case{11, 3, -1, 1}, Case{5, 9, 1, -1}}) {
         ScratchFolder folder;
         ASSERT_TRUE(SaveBitmapFile(Filled(8, 6, 0x40), folder.Write("System/Generic_Hard_Device.bmp")));
-        ASSERT_TRUE(SaveBitmapFile(Numbered(c.Width, c.Height), folder.Write("Library/DeviceImages/Virtex7.bmp")));
+        ASSERT_TRUE(
+            SaveBitmapFile(Numbered(c.Width, c.Height), folder.Write("Library/DeviceImages/Virtex7.bmp")));
         FamilyPicture driver(folder.Path(), folder.Path() + "Library/");
         const Bitmap* picture =
             BitmapFromHandle(CallDispatch(static_cast<IDispatch*>(&driver), d::GetBitmapHandle).ToUInt32());
@@ -105,7 +106,9 @@ protected:
 class NamedDevice : public test::TestDriver {
 public:
     std::string GetDeviceName() override { return "Dev"; }
-    std::string GetDeviceParameter(const std::string& name) override { return name == "ProcessorDeviceName" ? "Cpu" : ""; }
+    std::string GetDeviceParameter(const std::string& name) override {
+        return name == "ProcessorDeviceName" ? "Cpu" : "";
+    }
     std::string GetBaseName() override { return "Base"; }
     std::string GetFamilyName() override { return "Fam"; }
 };
@@ -261,7 +264,8 @@ TEST(RackViewer, DeviceWithoutBoundaryScanDataShowsTheMessage) {
     EXPECT_FALSE(CallDispatch(self, d::GetRackViewer).ToDispatch());
     ASSERT_EQ(host.Dialogs().size(), 1u);
     EXPECT_EQ(host.Dialogs()[0].Text, "Failed To find Boundary Scan data for Device\r\rDevice:  XC7V585T");
-    EXPECT_EQ(jtag.Log->Texts(), (std::vector<std::string>{"channel.GetJTagDevice(2)", "device.GetDeviceName()"}));
+    EXPECT_EQ(jtag.Log->Texts(),
+              (std::vector<std::string>{"channel.GetJTagDevice(2)", "device.GetDeviceName()"}));
 
     // No device at that chain index: nothing is shown.
     jtag.Channel->JTagDevices.clear();

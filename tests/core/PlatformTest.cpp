@@ -10,9 +10,11 @@ namespace tvo {
 namespace {
 
 TEST(Text, ValidUtf8RoundTrips) {
-    for (const std::string& text : {std::string(""), std::string("plain"), std::string("Gr\xC3\xBC\xC3\x9F" "e"),
-                                   std::string("\xE2\x82\xAC 5"), std::string("\xF0\x9F\x94\x8C plug"),
-                                   std::string("nul\0inside", 10)}) {
+    for (const std::string& text : {std::string(""), std::string("plain"),
+                                    std::string("Gr\xC3\xBC\xC3\x9F"
+                                                "e"),
+                                    std::string("\xE2\x82\xAC 5"), std::string("\xF0\x9F\x94\x8C plug"),
+                                    std::string("nul\0inside", 10)}) {
         const BSTR wide = BstrFromUtf8(text);
         EXPECT_EQ(Utf8FromBstr(wide), text);
         SysFreeString(wide);
@@ -26,16 +28,20 @@ TEST(Text, InvalidBytesAreKeptAsCharacters) {
         std::u16string Utf16;
     };
     const Case cases[] = {
-        {"a\xFF" "b", u"a\u00FFb"},
-        {"\xC3", u"\u00C3"},                        // truncated two-byte form
-        {"\xE2\x82", u"\u00E2\u0082"},              // truncated three-byte form
-        {"\xC0\xAF", u"\u00C0\u00AF"},              // overlong
-        {"\xE0\x80\xAF", u"\u00E0\u0080\u00AF"},    // overlong
-        {"\xED\xA0\x80", u"\u00ED\u00A0\u0080"},    // a surrogate
+        {"a\xFF"
+         "b",
+         u"a\u00FFb"},
+        {"\xC3", u"\u00C3"},                               // truncated two-byte form
+        {"\xE2\x82", u"\u00E2\u0082"},                     // truncated three-byte form
+        {"\xC0\xAF", u"\u00C0\u00AF"},                     // overlong
+        {"\xE0\x80\xAF", u"\u00E0\u0080\u00AF"},           // overlong
+        {"\xED\xA0\x80", u"\u00ED\u00A0\u0080"},           // a surrogate
         {"\xF4\x90\x80\x80", u"\u00F4\u0090\u0080\u0080"}, // beyond U+10FFFF
-        {"\xF8\x88\x80", u"\u00F8\u0088\u0080"},    // F5..FF never lead a sequence
+        {"\xF8\x88\x80", u"\u00F8\u0088\u0080"},           // F5..FF never lead a sequence
         {"\xFE\x80\x80", u"\u00FE\u0080\u0080"},
-        {"\x80" "x", u"\u0080x"},                   // a lone continuation byte
+        {"\x80"
+         "x",
+         u"\u0080x"}, // a lone continuation byte
     };
     for (const auto& c : cases) {
         const std::u16string wide = Utf8ToUtf16(c.Utf8);
@@ -43,7 +49,8 @@ TEST(Text, InvalidBytesAreKeptAsCharacters) {
         // Each kept byte comes back as its character: nothing is dropped.
         EXPECT_EQ(Utf8ToUtf16(Utf16ToUtf8(wide)), wide);
     }
-    EXPECT_EQ(Utf16ToUtf8(std::u16string{u'a', 0xD800, u'b'}), "a\xEF\xBF\xBD" "b");
+    EXPECT_EQ(Utf16ToUtf8(std::u16string{u'a', 0xD800, u'b'}), "a\xEF\xBF\xBD"
+                                                               "b");
     EXPECT_EQ(Utf16ToUtf8(std::u16string{0xDC00}), "\xEF\xBF\xBD");
 }
 
@@ -71,7 +78,9 @@ TEST(VariantConversion, Table) {
     const auto toInt = [](const Variant& v) { return [v] { return std::to_string(v.ToInt32()); }; };
     const auto toInt64 = [](const Variant& v) { return [v] { return std::to_string(v.ToInt64()); }; };
     const auto toText = [](const Variant& v) { return [v] { return v.ToString(); }; };
-    const auto toBool = [](const Variant& v) { return [v] { return std::string(v.ToBool() ? "true" : "false"); }; };
+    const auto toBool = [](const Variant& v) {
+        return [v] { return std::string(v.ToBool() ? "true" : "false"); };
+    };
     const auto toDouble = [](const Variant& v) { return [v] { return std::to_string(v.ToDouble()); }; };
     const std::pair<std::function<std::string()>, std::string> cases[] = {
         {toInt(Variant(5)), "5"},
@@ -110,7 +119,8 @@ TEST(VariantConversion, Table) {
         {toDouble(Variant("1,25")), mismatch},
         {toDouble(Variant("nan")), mismatch},
     };
-    for (const auto& [conversion, expected] : cases) EXPECT_EQ(Convert(conversion), expected);
+    for (const auto& [conversion, expected] : cases)
+        EXPECT_EQ(Convert(conversion), expected);
 }
 
 TEST(VariantConversion, Describe) {

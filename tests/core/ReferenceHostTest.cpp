@@ -42,8 +42,9 @@ TEST(HostClient, ObjectsKeptAfterTheHostAnswerWithoutCrashing) {
         host::Workspace(workspace).AppendOutputLine("while alive");
         EXPECT_EQ(host.OutputLines().size(), 1u);
     }
-    EXPECT_EQ(TryCallDispatch(workspace.Get(), dispid::Workspace::AppendOutputLine, {Variant("late")}, nullptr),
-              DISP_E_MEMBERNOTFOUND);
+    EXPECT_EQ(
+        TryCallDispatch(workspace.Get(), dispid::Workspace::AppendOutputLine, {Variant("late")}, nullptr),
+        DISP_E_MEMBERNOTFOUND);
 }
 
 TEST(HostClient, InstalledPluginsRegistry) {
@@ -53,7 +54,8 @@ TEST(HostClient, InstalledPluginsRegistry) {
     host.AddInstalledPlugin("/opt/plugins/Other", 1);
     const DispatchPtr registry = host::Client::GetClient().GetPluginsRegistry();
     ASSERT_EQ(CallDispatch(registry, dispid::PluginsRegistry::Count).ToInt32(), 2);
-    const std::pair<const char*, int32_t> expected[] = {{"/opt/plugins/Quorin/", 0}, {"/opt/plugins/Other/", 1}};
+    const std::pair<const char*, int32_t> expected[] = {{"/opt/plugins/Quorin/", 0},
+                                                        {"/opt/plugins/Other/", 1}};
     for (int32_t i = 0; i < 2; ++i) {
         const DispatchPtr item = CallDispatch(registry, dispid::PluginsRegistry::Item, {i}).ToDispatch();
         EXPECT_EQ(CallDispatch(item, dispid::PluginItem::Folder).ToString(), expected[i].first);
@@ -110,8 +112,8 @@ TEST(HostWorkspace, OutputLinesAndMessagesInOrder) {
                                   "CallBackProcess=WorkspaceManager:View|ImageIndex=71",
                                   "ShowInOutput=1");
     // Replaces the last message when it is of the same class.
-    messages.AddMessageParametric("Class=ProcessFlowInfo|Text=Map done|ImageIndex=71|ReplaceLastMessageIfSameClass=True",
-                                  "");
+    messages.AddMessageParametric(
+        "Class=ProcessFlowInfo|Text=Map done|ImageIndex=71|ReplaceLastMessageIfSameClass=True", "");
     messages.AddMessageParametric("Class=ProcessFlowError|Text=ERROR: x|ImageIndex=73", "");
     // Replaces the last message of its class wherever it is.
     messages.AddMessageParametric("Class=ProcessFlowInfo|Text=Map redone|ImageIndex=71|"
@@ -140,7 +142,8 @@ TEST(HostWorkspace, OutputLinesAndMessagesInOrder) {
 
     // The first replaced message kept the callback of the second one.
     EXPECT_EQ(m[0].CallBackParameters, "");
-    EXPECT_EQ(TryCallDispatch(messages.Get(), dispid::MessagesManager::AddMessage, {Variant("only a class")}, nullptr),
+    EXPECT_EQ(TryCallDispatch(messages.Get(), dispid::MessagesManager::AddMessage, {Variant("only a class")},
+                              nullptr),
               DISP_E_BADPARAMCOUNT);
 }
 
@@ -160,7 +163,8 @@ TEST(HostOptions, PersistedToTheFile) {
     ReferenceHost host(config);
     const host::OptionsManager options(host::Client::GetClient().GetOptionsManager());
     EXPECT_FALSE(options.ReadBoolean("TarvoManager", "Pin States Panel", "Auto Install Library", true));
-    EXPECT_TRUE(options.ReadBoolean("TarvoManager", "Pin States Panel", "Hide/Show Column: Bank\tA=B", false));
+    EXPECT_TRUE(
+        options.ReadBoolean("TarvoManager", "Pin States Panel", "Hide/Show Column: Bank\tA=B", false));
 }
 
 TEST(HostOptions, DamagedLinesAreSkippedAndTheRestKept) {
@@ -220,7 +224,8 @@ TEST(HostTimers, FireInOrderOfDueTime) {
     EXPECT_EQ(host.Loop().RunFor(500), 7u);
     using Fire = std::pair<uint64_t, int32_t>;
     const auto f = static_cast<int32_t>(fast), s = static_cast<int32_t>(slow);
-    EXPECT_EQ(handler->Fired, (std::vector<Fire>{{100, f}, {200, f}, {250, s}, {300, f}, {400, f}, {500, f}, {500, s}}));
+    EXPECT_EQ(handler->Fired,
+              (std::vector<Fire>{{100, f}, {200, f}, {250, s}, {300, f}, {400, f}, {500, f}, {500, s}}));
 
     // Disabled timers stay quiet; enabling restarts the interval from now.
     handler->Fired.clear();
@@ -234,10 +239,12 @@ TEST(HostTimers, FireInOrderOfDueTime) {
     timers.RemoveHandler(fast);
     timers.RemoveHandler(slow);
     EXPECT_EQ(host.Loop().RunTicks(5), 0u);
-    EXPECT_EQ(TryCallDispatch(timers.Get(), dispid::TimerManager::RemoveHandler, {Variant(int32_t(fast))}, nullptr),
-              E_INVALIDARG);
-    EXPECT_EQ(TryCallDispatch(timers.Get(), dispid::TimerManager::AddHandler, {Variant(nullptr), 10}, nullptr),
-              E_INVALIDARG);
+    EXPECT_EQ(
+        TryCallDispatch(timers.Get(), dispid::TimerManager::RemoveHandler, {Variant(int32_t(fast))}, nullptr),
+        E_INVALIDARG);
+    EXPECT_EQ(
+        TryCallDispatch(timers.Get(), dispid::TimerManager::AddHandler, {Variant(nullptr), 10}, nullptr),
+        E_INVALIDARG);
 }
 
 TEST(HostTimers, HandlerMayRemoveItsTimerAndPumpTheLoop) {

@@ -4,15 +4,15 @@
 #pragma once
 
 #include "core/TarvoDriver.h"
-#include "platform/DispatchObject.h"
 #include "platform/Dispatch.h"
+#include "platform/DispatchObject.h"
 #include "platform/Files.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <unistd.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace tvo::test {
@@ -38,15 +38,20 @@ template <class T> Answer Ask(T& object, DISPID dispid, const std::vector<Varian
     return Ask(static_cast<IDispatch*>(&object), dispid, args);
 }
 
-inline Answer Ok(std::string result) { return {S_OK, std::move(result)}; }
-inline Answer Fails(HRESULT status) { return {status, "VT_EMPTY:"}; }
+inline Answer Ok(std::string result) {
+    return {S_OK, std::move(result)};
+}
+inline Answer Fails(HRESULT status) {
+    return {status, "VT_EMPTY:"};
+}
 
 // A fresh folder below the temporary folder, removed with the object.
 class ScratchFolder {
 public:
     ScratchFolder() {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string("tvo-") + (info ? info->test_suite_name() + std::string("-") + info->name() : "t");
+        std::string name =
+            std::string("tvo-") + (info ? info->test_suite_name() + std::string("-") + info->name() : "t");
         for (char& c : name)
             if (c == '/') c = '_';
         static int serial = 0;
@@ -75,7 +80,8 @@ private:
 // folder instead of the test program's.
 class TestDriver : public TTarvoDriver {
 public:
-    explicit TestDriver(std::string programFolder = {}) : TTarvoDriver(".EDN"), FProgramFolder(std::move(programFolder)) {
+    explicit TestDriver(std::string programFolder = {})
+        : TTarvoDriver(".EDN"), FProgramFolder(std::move(programFolder)) {
         if (FProgramFolder.empty()) FProgramFolder = FOwnFolder.Path();
     }
     std::string HostProgramFolder() override { return FProgramFolder; }

@@ -30,7 +30,8 @@ HostRun RunHost(const std::vector<std::string>& args) {
         dup2(out, 1);
         dup2(err, 2);
         std::vector<char*> raw;
-        for (auto& a : argv) raw.push_back(a.data());
+        for (auto& a : argv)
+            raw.push_back(a.data());
         raw.push_back(nullptr);
         execv(raw[0], raw.data());
         _exit(127);
@@ -46,7 +47,8 @@ HostRun RunHost(const std::vector<std::string>& args) {
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
     return lines;
 }
 
@@ -81,7 +83,8 @@ TEST(TvoHost, InvokePrintsStatusAndResult) {
         {{"invoke", "0", "503762"}, "status=0x00000000\nresult=VT_EMPTY:\n", 0},
         {{"invoke", "0", "503766", "i:-1", "l:4294967296"}, "status=0x00000000\nresult=VT_BOOL:false\n", 0},
         {{"invoke", "0", "503815", "i:0", "b:true", "b:true", "b:false", "i:0", "d:1.5"},
-         "status=0x00000000\nresult=VT_EMPTY:\n", 0},
+         "status=0x00000000\nresult=VT_EMPTY:\n",
+         0},
         // Failures print their status and exit 1.
         {{"invoke", "0", "1"}, "status=0x80004001\nresult=VT_EMPTY:\n", 1},
         {{"invoke", "0", "503761"}, "status=0x8002000E\nresult=VT_EMPTY:\n", 1},
