@@ -159,6 +159,27 @@ TEST(TvoHost, BadInputIsOneLineOnStderrAndExit2) {
     }
 }
 
+// Every "$ tvo-host ..." example of the README gives the output shown below it.
+TEST(TvoHost, ReadmeExamplesHold) {
+    const auto readme = ReadFileBytes(TVO_SOURCE_DIR "/README.md");
+    ASSERT_TRUE(readme);
+    const auto lines = Lines(*readme);
+    int examples = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string prompt = "    $ tvo-host ";
+        if (lines[i].rfind(prompt, 0) != 0) continue;
+        std::vector<std::string> args;
+        std::istringstream words(lines[i].substr(prompt.size()));
+        for (std::string word; words >> word;) args.push_back(word);
+        std::string expected;
+        while (i + 1 < lines.size() && lines[i + 1].rfind("    ", 0) == 0 && lines[i + 1].rfind(prompt, 0) != 0)
+            expected += lines[++i].substr(4) + "\n";
+        EXPECT_EQ(RunHost(args).Out, expected) << lines[i];
+        ++examples;
+    }
+    EXPECT_GT(examples, 0);
+}
+
 TEST(TvoHost, KindWithoutDriverFails) {
     const HostRun run = RunHost({"invoke", "157", "503380"});
     EXPECT_EQ(run.Exit, 1);
