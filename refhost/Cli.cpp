@@ -30,6 +30,9 @@ ReferenceHost& CommandContext::Host() {
     if (!FHost) {
         FHost = std::make_unique<ReferenceHost>(FConfig);
         FHost->SetEcho(&Err);
+        if (const size_t damaged = FHost->Options().SkippedLines())
+            Err << "tvo-host: " << damaged << " unreadable line(s) of the options file " << FConfig.OptionsFile
+                << " left as they are\n";
     }
     return *FHost;
 }

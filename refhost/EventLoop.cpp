@@ -3,8 +3,7 @@
 #include "host/Dispids.h"
 #include "platform/Dispatch.h"
 
-#include <chrono>
-#include <thread>
+#include <algorithm>
 
 namespace tvo::refhost {
 
@@ -76,23 +75,19 @@ void EventLoop::Fire(TimerId id) {
     if (auto it = FTimers.find(id); it != FTimers.end()) it->second.Firing = false;
 }
 
-size_t EventLoop::RunFor(uint64_t ms, bool wallClock) {
+size_t EventLoop::RunFor(uint64_t ms) {
     const uint64_t end = FNow + ms;
-    const auto start = std::chrono::steady_clock::now();
-    const uint64_t startNow = FNow;
     size_t calls = 0;
     ProcessPending();
     for (;;) {
         const TimerId id = NextDue();
         if (id == 0 || FTimers.at(id).Due > end) break;
         const uint64_t due = FTimers.at(id).Due;
-        if (wallClock) std::this_thread::sleep_until(start + std::chrono::milliseconds(due - startNow));
         FNow = std::max(FNow, due);
         Fire(id);
         ++calls;
         ProcessPending();
     }
-    if (wallClock) std::this_thread::sleep_until(start + std::chrono::milliseconds(ms));
     FNow = end;
     return calls;
 }

@@ -1,7 +1,7 @@
 // The reference host's event loop: host timers and posted work, on one
 // thread. Time is the loop's own millisecond clock, which moves only while
-// the loop runs: tests run it for a number of milliseconds or timer ticks and
-// get the same callbacks every time; a command may pace it by the wall clock.
+// the loop runs: tests and commands run it for a number of milliseconds or
+// timer ticks and get the same callbacks every time.
 #pragma once
 
 #include "platform/ComPtr.h"
@@ -36,9 +36,9 @@ public:
 
     uint64_t Now() const { return FNow; }
     // Advances the clock by ms, firing every timer that falls due on the way
-    // in the order of its due time (then of its identifier). With wallClock
-    // the loop sleeps until each due time. Answers the number of timer calls.
-    size_t RunFor(uint64_t ms, bool wallClock = false);
+    // in the order of its due time (then of its identifier). Answers the
+    // number of timer calls.
+    size_t RunFor(uint64_t ms);
     // Fires the next n timer calls, advancing the clock to each; stops early
     // when no timer is enabled. Answers the number of calls.
     size_t RunTicks(size_t n);

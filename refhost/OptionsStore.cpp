@@ -72,7 +72,7 @@ void OptionsStore::Load() {
         start = end + 1;
         if (line.empty() || line.front() == '#') continue;
         if (!SplitEntry(line, fields) || fields.size() != 4) {
-            ++FSkippedLines;
+            FDamagedLines.emplace_back(line);
             continue;
         }
         FValues[{fields[0], fields[1], fields[2]}] = fields[3];
@@ -85,6 +85,8 @@ void OptionsStore::Save() const {
     for (const auto& [key, value] : FValues)
         text += Escape(std::get<0>(key)) + '\t' + Escape(std::get<1>(key)) + '\t' + Escape(std::get<2>(key)) +
                 '\t' + Escape(value) + '\n';
+    for (const auto& line : FDamagedLines)
+        text += line + '\n';
     // Written beside the file and renamed over it, so that a failed write
     // never leaves a half-written store.
     std::error_code ec;

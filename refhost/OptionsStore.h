@@ -2,14 +2,15 @@
 // kept in memory and, when the store has a file, written to it after every
 // change. The file holds one entry per line: section, group, key and value
 // separated by tabs, with \t, \n, \r and \\ escaped. Lines that do not read
-// as an entry are skipped on load and counted (nothing else is lost: the
-// next save writes every entry that was read).
+// as an entry are skipped on load and counted, and written back unchanged at
+// the end of the file, so that saving loses nothing.
 #pragma once
 
 #include <map>
 #include <optional>
 #include <string>
 #include <tuple>
+#include <vector>
 
 namespace tvo::refhost {
 
@@ -19,7 +20,7 @@ public:
     explicit OptionsStore(std::string path = {});
 
     const std::string& Path() const { return FPath; }
-    size_t SkippedLines() const { return FSkippedLines; }
+    size_t SkippedLines() const { return FDamagedLines.size(); }
     size_t Count() const { return FValues.size(); }
 
     std::optional<std::string> Read(const std::string& section, const std::string& group,
@@ -43,7 +44,7 @@ private:
     using Key = std::tuple<std::string, std::string, std::string>;
     std::string FPath;
     std::map<Key, std::string> FValues;
-    size_t FSkippedLines = 0;
+    std::vector<std::string> FDamagedLines;
 };
 
 } // namespace tvo::refhost

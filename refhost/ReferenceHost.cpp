@@ -296,12 +296,12 @@ void ReferenceHost::BuildClient() {
         return Variant(FServerModules.count(Upper(a.Str(0))) != 0);
     });
     FClient->On(c::ShowMessage, [this](const DispatchArgs& a) {
-        FDialogs.push_back({HostDialog::Message, a.Str(0)});
+        FDialogs.push_back({DialogKind::Message, a.Str(0)});
         if (FEcho) *FEcho << "dialog: " << FDialogs.back().Text << "\n";
         return Variant();
     });
     FClient->On(c::ShowErrorDialog, [this](const DispatchArgs& a) {
-        FDialogs.push_back({HostDialog::Error, a.Str(0)});
+        FDialogs.push_back({DialogKind::Error, a.Str(0)});
         if (FEcho) *FEcho << "error dialog: " << FDialogs.back().Text << "\n";
         return Variant();
     });

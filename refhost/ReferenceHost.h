@@ -42,8 +42,9 @@ struct HostMessage {
 };
 
 // A modal message or error dialog the plug-in showed.
+enum class DialogKind { Message, Error };
 struct HostDialog {
-    enum Kind { Message, Error } Kind;
+    DialogKind Kind;
     std::string Text;
 };
 

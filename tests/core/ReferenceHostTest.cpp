@@ -71,7 +71,7 @@ TEST(HostClient, DialogsCursorProgressAndServerModules) {
     client.ShowMessage("first");
     client.ShowErrorDialog("second");
     ASSERT_EQ(host.Dialogs().size(), 2u);
-    EXPECT_EQ(host.Dialogs()[1].Kind, refhost::HostDialog::Error);
+    EXPECT_EQ(host.Dialogs()[1].Kind, refhost::DialogKind::Error);
     EXPECT_EQ(host.Dialogs()[1].Text, "second");
 
     client.BusyCursor();
@@ -185,7 +185,8 @@ TEST(HostOptions, DamagedLinesAreSkippedAndTheRestKept) {
     store.WriteBoolean("S", "G", "new", true);
     refhost::OptionsStore again(path);
     EXPECT_EQ(again.Count(), 4u);
-    EXPECT_EQ(again.SkippedLines(), 0u);
+    EXPECT_EQ(again.SkippedLines(), 3u); // written back as they were
+    EXPECT_NE(ReadFileBytes(path).value_or("").find("S\tG\tbad escape\\q\tTrue\n"), std::string::npos);
 }
 
 TEST(HostOptions, AFailedWriteIsReported) {
