@@ -3,7 +3,6 @@
 #include "TestSupport.h"
 
 #include <fcntl.h>
-#include <regex>
 #include <sstream>
 #include <sys/wait.h>
 
@@ -58,11 +57,16 @@ TEST(TvoHost, KindsListsEveryDriverKind) {
     EXPECT_EQ(run.Err, "");
     const auto lines = Lines(run.Out);
     ASSERT_EQ(lines.size(), 157u);
-    const std::regex format(R"((\d+) \S.* 0x[0-9A-F]{8})");
+    // "<index> <device name> 0x<8 upper-case hex digits>"
     for (size_t i = 0; i < lines.size(); ++i) {
-        std::smatch m;
-        ASSERT_TRUE(std::regex_match(lines[i], m, format)) << lines[i];
-        EXPECT_EQ(m[1], std::to_string(i));
+        const std::string& line = lines[i];
+        const size_t first = line.find(' '), last = line.rfind(' ');
+        ASSERT_TRUE(first != std::string::npos && last > first + 1) << line;
+        EXPECT_EQ(line.substr(0, first), std::to_string(i));
+        const std::string code = line.substr(last + 1);
+        EXPECT_TRUE(code.size() == 10 && code.rfind("0x", 0) == 0 &&
+                    code.find_first_not_of("0123456789ABCDEF", 2) == std::string::npos)
+            << line;
     }
 }
 
@@ -170,9 +174,11 @@ TEST(TvoHost, ReadmeExamplesHold) {
         if (lines[i].rfind(prompt, 0) != 0) continue;
         std::vector<std::string> args;
         std::istringstream words(lines[i].substr(prompt.size()));
-        for (std::string word; words >> word;) args.push_back(word);
+        for (std::string word; words >> word;)
+            args.push_back(word);
         std::string expected;
-        while (i + 1 < lines.size() && lines[i + 1].rfind("    ", 0) == 0 && lines[i + 1].rfind(prompt, 0) != 0)
+        while (i + 1 < lines.size() && lines[i + 1].rfind("    ", 0) == 0 &&
+               lines[i + 1].rfind(prompt, 0) != 0)
             expected += lines[++i].substr(4) + "\n";
         EXPECT_EQ(RunHost(args).Out, expected) << lines[i];
         ++examples;
