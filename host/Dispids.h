@@ -307,6 +307,7 @@ constexpr DISPID GetWorkspace = 900006;
 constexpr DISPID GetDeviceManager = 900007;
 constexpr DISPID ShowMessage = 900008;      // (text): a modal message to the user
 constexpr DISPID ShowErrorDialog = 900009;  // (text): a modal error dialog
+constexpr DISPID ProcessMessages = 900010;  // runs the host's pending user-interface work
 } // namespace Client
 
 namespace GUIManager {
@@ -359,8 +360,10 @@ constexpr DISPID GetMessagesManager = 508377;
 } // namespace Workspace
 
 namespace MessagesManager {
+// (class, text, source, document, callback process, callback parameters,
+// image index); the arguments after the text may be left out.
 constexpr DISPID AddMessage = 439;
-constexpr DISPID AddMessageParametric = 440; // (parameter text)
+constexpr DISPID AddMessageParametric = 440; // (parameter text, callback parameters)
 constexpr DISPID BeginUpdate = 445;
 constexpr DISPID EndUpdate = 446;
 } // namespace MessagesManager
