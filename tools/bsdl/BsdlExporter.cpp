@@ -1,5 +1,6 @@
 #include "tools/bsdl/BsdlExporter.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <map>
@@ -45,10 +46,17 @@ std::string Quoted(std::string_view text) {
 std::string Concatenated(std::string_view text, const std::string& indent) {
     constexpr size_t width = 72;
     if (text.size() <= width) return Quoted(text);
+    // Pieces end after a blank where one is near, so that words stay whole.
     std::string result;
-    for (size_t i = 0; i < text.size(); i += width) {
+    for (size_t i = 0; i < text.size();) {
+        size_t n = std::min(width, text.size() - i);
+        if (i + n < text.size()) {
+            const size_t blank = text.substr(i, n).find_last_of(' ');
+            if (blank != std::string_view::npos && blank >= width / 2) n = blank + 1;
+        }
         if (i) result += " &\n" + indent;
-        result += Quoted(text.substr(i, width));
+        result += Quoted(text.substr(i, n));
+        i += n;
     }
     return result;
 }
@@ -101,7 +109,8 @@ std::string ExportBsdl(const EntityRecord& e) {
     out << "\n";
 
     const auto entityAttribute = [&](const std::string& attribute, const std::string& value) {
-        out << "  attribute " << attribute << " of " << name << " : entity is " << value << ";\n";
+        out << "  attribute " << attribute << " of " << name << " : entity is" << (value[0] == '\n' ? "" : " ")
+            << value << ";\n";
     };
     if (!e.ConformanceStatement.empty()) entityAttribute("COMPONENT_CONFORMANCE", Quoted(e.ConformanceStatement));
     entityAttribute("PIN_MAP", "PHYSICAL_PIN_MAP");
