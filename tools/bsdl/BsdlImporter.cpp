@@ -136,12 +136,10 @@ struct SourceString {
         Text += piece;
     }
     int LineAt(size_t offset) const {
-        int line = Pieces.empty() ? 0 : Pieces.front().second;
-        for (const auto& [start, pieceLine] : Pieces) {
-            if (start > offset) break;
-            line = pieceLine;
-        }
-        return line;
+        if (Pieces.empty()) return 0;
+        auto it = std::upper_bound(Pieces.begin(), Pieces.end(), offset,
+                                   [](size_t value, const auto& piece) { return value < piece.first; });
+        return it == Pieces.begin() ? Pieces.front().second : std::prev(it)->second;
     }
     int FirstLine() const { return Pieces.empty() ? 0 : Pieces.front().second; }
     int LastLine() const { return Pieces.empty() ? 0 : Pieces.back().second; }
@@ -319,7 +317,6 @@ public:
     std::map<std::string, std::string> Generics; // upper name -> default value
     int GenericLine = 0;
     std::vector<PortRecord> Ports;
-    std::vector<int> PortLines;
     std::vector<std::string> Uses;
     std::map<std::string, Attribute> Attributes; // entity attributes by upper name
     std::vector<Attribute> SignalAttributes;     // TAP_SCAN_*
@@ -465,13 +462,12 @@ private:
                 Fail(type.Line, "unknown port type '" + type.Text + "' (bit or bit_vector)");
             }
             for (const Token& name : names) {
-                for (size_t i = 0; i < Ports.size(); ++i)
-                    if (Upper(Ports[i].Name) == Upper(name.Text))
-                        Fail(name.Line, "port " + name.Text + " is declared twice (first on line " +
-                                            std::to_string(PortLines[i]) + ")");
+                auto [it, added] = FPortLines.emplace(Upper(name.Text), name.Line);
+                if (!added)
+                    Fail(name.Line, "port " + name.Text + " is declared twice (first on line " +
+                                        std::to_string(it->second) + ")");
                 port.Name = name.Text;
                 Ports.push_back(port);
-                PortLines.push_back(name.Line);
             }
             if (!PeekSymbol(";")) break;
             Next();
@@ -617,6 +613,7 @@ private:
 
     std::vector<Token> FTokens;
     size_t FPos = 0;
+    std::map<std::string, int> FPortLines; // upper name -> line of declaration
 };
 
 // ---------------------------------------------------------------------------
