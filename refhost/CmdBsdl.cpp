@@ -23,7 +23,9 @@ std::string Frequency(double hz) {
     return ec == std::errc() ? std::string(text, end) : "?";
 }
 
-std::string OrNone(const std::string& text) { return text.empty() ? "none" : text; }
+std::string OrNone(const std::string& text) {
+    return text.empty() ? "none" : text;
+}
 
 void PrintEntity(std::ostream& out, const bsdl::EntityRecord& e, const std::string& source) {
     out << "name: " << e.Name << "\n"

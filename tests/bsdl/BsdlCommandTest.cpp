@@ -30,8 +30,8 @@ protected:
 
     HostRun Host(const std::string& args) {
         const fs::path out = FWork / "out", err = FWork / "err";
-        const std::string command = std::string("'") + TVO_HOST + "' " + args + " >'" + out.string() + "' 2>'" +
-                                    err.string() + "' </dev/null";
+        const std::string command = std::string("'") + TVO_HOST + "' " + args + " >'" + out.string() +
+                                    "' 2>'" + err.string() + "' </dev/null";
         const int raw = std::system(command.c_str());
         HostRun run;
         run.Status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -78,7 +78,8 @@ TEST_F(BsdlCommand, ImportPrintsTheEntityAndExportReadsBack) {
     ASSERT_EQ(second.Status, 0) << second.Err;
     std::string again = expected;
     again.replace(again.find("STM32F469_F479_LQFP176.bsd"), 26, "copy.bsd");
-    while (again.find(fixture) != std::string::npos) again.replace(again.find(fixture), fixture.size(), exported.string());
+    while (again.find(fixture) != std::string::npos)
+        again.replace(again.find(fixture), fixture.size(), exported.string());
     EXPECT_EQ(second.Out, again);
 }
 
@@ -100,8 +101,8 @@ TEST_F(BsdlCommand, FaultsAndMisuse) {
 
     // An export that cannot be written fails; the entity is still printed.
     std::ofstream(FWork / "good.bsd") << kMiniBsdl;
-    const HostRun unwritable =
-        Host("bsdl --import '" + (FWork / "good.bsd").string() + "' --export '" + (FWork / "no/such/dir.bsd").string() + "'");
+    const HostRun unwritable = Host("bsdl --import '" + (FWork / "good.bsd").string() + "' --export '" +
+                                    (FWork / "no/such/dir.bsd").string() + "'");
     EXPECT_EQ(unwritable.Status, 1);
     EXPECT_NE(unwritable.Out.find("name: MINI\n"), std::string::npos);
     EXPECT_NE(unwritable.Err.find("cannot write"), std::string::npos);

@@ -1,7 +1,7 @@
 // The BSDL exporter: import -> export -> import gives the same records, and
 // a second, independent parser (UrJTAG's `bsdl test`) accepts the file.
-#include "tests/bsdl/BsdlTestSupport.h"
 #include "tools/bsdl/BsdlExporter.h"
+#include "tests/bsdl/BsdlTestSupport.h"
 #include "tools/bsdl/BsdlImporter.h"
 
 #include <gtest/gtest.h>
@@ -46,10 +46,12 @@ TEST(BsdlExport, RefusesWhatNoFileCanSay) {
         {"no ports", [](EntityRecord& e) { e.Ports.clear(); }},
         {"no halt state", [](EntityRecord& e) { e.HaltMode = ScanClockHaltMode::None; }},
         {"no TDI", [](EntityRecord& e) { e.Ports[1].Kind = ScanPinKind::Normal; }},
-        {"cell without function", [](EntityRecord& e) { e.BoundaryCells[2].Function = CellFunction::Undefined; }},
+        {"cell without function",
+         [](EntityRecord& e) { e.BoundaryCells[2].Function = CellFunction::Undefined; }},
         {"cell out of order", [](EntityRecord& e) { std::swap(e.BoundaryCells[1], e.BoundaryCells[2]); }},
         {"length mismatch", [](EntityRecord& e) { e.BoundaryLength = 7; }},
-        {"vector mapped in part", [](EntityRecord& e) { std::erase_if(e.Pins, [](auto& p) { return p.PinName == "D(0)"; }); }},
+        {"vector mapped in part",
+         [](EntityRecord& e) { std::erase_if(e.Pins, [](auto& p) { return p.PinName == "D(0)"; }); }},
         {"pin of no port", [](EntityRecord& e) { e.Pins[0].PinName = "NOWHERE"; }},
         {"line break in a text", [](EntityRecord& e) { e.DesignWarning = "two\nlines"; }},
     };

@@ -1,7 +1,7 @@
 // The BSDL importer: the vendor files read exactly, a small file of our own
 // read field by field, and a table of faults each reported on its line.
-#include "tests/bsdl/BsdlTestSupport.h"
 #include "tools/bsdl/BsdlImporter.h"
+#include "tests/bsdl/BsdlTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,8 @@ namespace {
 using test::kMiniBsdl;
 
 int CountPins(const EntityRecord& e, ScanPinKind kind) {
-    return static_cast<int>(std::count_if(e.Pins.begin(), e.Pins.end(), [&](const auto& p) { return p.Kind == kind; }));
+    return static_cast<int>(
+        std::count_if(e.Pins.begin(), e.Pins.end(), [&](const auto& p) { return p.Kind == kind; }));
 }
 
 const ScanPinRecord& PinNumbered(const EntityRecord& e, const std::string& number) {
@@ -55,8 +56,9 @@ TEST_P(FixtureImport, EveryFigureOfTheVendorFile) {
     EXPECT_EQ(e.CompliancePattern, "(NRST) (0)");
     EXPECT_EQ(e.PinMapName, std::string(f.Package) + "_PACKAGE");
     EXPECT_EQ(e.Uses, std::vector<std::string>{"STD_1149_1_2001"});
-    EXPECT_EQ(e.DesignWarning, "Device configuration can effect boundary scan behavior. Keep the NRST pin low to "
-                               "ensure default boundary scan operation as described in this file.");
+    EXPECT_EQ(e.DesignWarning,
+              "Device configuration can effect boundary scan behavior. Keep the NRST pin low to "
+              "ensure default boundary scan operation as described in this file.");
 
     // TAP
     EXPECT_EQ(e.ScanClockMaxSpeed, 10e6);
@@ -97,7 +99,8 @@ TEST_P(FixtureImport, EveryFigureOfTheVendorFile) {
     }));
     EXPECT_EQ(CountPins(e, ScanPinKind::Power), static_cast<int>(f.PowerPins));
     EXPECT_EQ(CountPins(e, ScanPinKind::Ground), static_cast<int>(f.GroundPins));
-    for (ScanPinKind k : {ScanPinKind::TCK, ScanPinKind::TDI, ScanPinKind::TDO, ScanPinKind::TMS, ScanPinKind::TRST})
+    for (ScanPinKind k :
+         {ScanPinKind::TCK, ScanPinKind::TDI, ScanPinKind::TDO, ScanPinKind::TMS, ScanPinKind::TRST})
         EXPECT_EQ(CountPins(e, k), 1);
     for (const ScanPinRecord& p : e.Pins) {
         EXPECT_EQ(p.PinMapping.PinName, p.PinName);
@@ -115,20 +118,23 @@ TEST_P(FixtureImport, EveryFigureOfTheVendorFile) {
     const ScanPinRecord& boot0 = PinNumbered(e, f.Boot0Pin);
     EXPECT_EQ(boot0.PinName, "BOOT0");
     EXPECT_EQ(boot0.BoundaryCells, std::vector<int32_t>{24});
-    const ScanPinRecord& vdd = *std::find_if(e.Pins.begin(), e.Pins.end(), [](auto& p) { return p.PinName == "VDD(0)"; });
+    const ScanPinRecord& vdd =
+        *std::find_if(e.Pins.begin(), e.Pins.end(), [](auto& p) { return p.PinName == "VDD(0)"; });
     EXPECT_EQ(vdd.Kind, ScanPinKind::Power);
     EXPECT_EQ(vdd.Direction, PinElectrical::Power);
 
     // Boundary register
     EXPECT_EQ(e.BoundaryLength, 490);
     ASSERT_EQ(e.BoundaryCells.size(), 490u);
-    for (size_t i = 0; i < e.BoundaryCells.size(); ++i) ASSERT_EQ(e.BoundaryCells[i].CellNumber, static_cast<int32_t>(i));
+    for (size_t i = 0; i < e.BoundaryCells.size(); ++i)
+        ASSERT_EQ(e.BoundaryCells[i].CellNumber, static_cast<int32_t>(i));
     EXPECT_EQ(CellCensus(e), (std::map<std::string, int>{{"BC_1/CONTROL", f.Control},
                                                          {"BC_1/OUTPUT3", f.Output3},
                                                          {"BC_4/INPUT", f.Input},
                                                          {"BC_1/INTERNAL", f.Internal}}));
     size_t cellRefs = 0;
-    for (const ScanPinRecord& p : e.Pins) cellRefs += p.BoundaryCells.size();
+    for (const ScanPinRecord& p : e.Pins)
+        cellRefs += p.BoundaryCells.size();
     EXPECT_EQ(cellRefs, static_cast<size_t>(f.Output3 + f.Input));
     for (const BoundaryCellRecord& c : e.BoundaryCells) {
         if (c.Function == CellFunction::Output3) {
@@ -149,24 +155,59 @@ TEST_P(FixtureImport, EveryFigureOfTheVendorFile) {
         }
         EXPECT_EQ(c.PortId == "*", c.PinNumber.empty()) << c.CellNumber;
     }
-    EXPECT_EQ(e.BoundaryCells[489], (BoundaryCellRecord{489, CellKind::BC_1, "BC_1", "*", CellFunction::Control,
-                                                        BitValue::Bit1, BitValue::Bit0, DisableResult::Undefined, "",
-                                                        -1, 488}));
-    EXPECT_EQ(e.BoundaryCells[488], (BoundaryCellRecord{488, CellKind::BC_1, "BC_1", "PE2", CellFunction::Output3,
-                                                        BitValue::X, BitValue::Bit1, DisableResult::HiZ, f.Pe2Pin,
-                                                        489, -1}));
-    EXPECT_EQ(e.BoundaryCells[0], (BoundaryCellRecord{0, CellKind::BC_4, "BC_4", "PI7", CellFunction::Input,
-                                                      BitValue::X, BitValue::Bit0, DisableResult::Undefined, f.Pi7Pin,
-                                                      -1, -1}));
+    EXPECT_EQ(e.BoundaryCells[489],
+              (BoundaryCellRecord{489, CellKind::BC_1, "BC_1", "*", CellFunction::Control, BitValue::Bit1,
+                                  BitValue::Bit0, DisableResult::Undefined, "", -1, 488}));
+    EXPECT_EQ(e.BoundaryCells[488],
+              (BoundaryCellRecord{488, CellKind::BC_1, "BC_1", "PE2", CellFunction::Output3, BitValue::X,
+                                  BitValue::Bit1, DisableResult::HiZ, f.Pe2Pin, 489, -1}));
+    EXPECT_EQ(e.BoundaryCells[0],
+              (BoundaryCellRecord{0, CellKind::BC_4, "BC_4", "PI7", CellFunction::Input, BitValue::X,
+                                  BitValue::Bit0, DisableResult::Undefined, f.Pi7Pin, -1, -1}));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Vendor, FixtureImport,
-    ::testing::Values(FixtureFacts{"STM32F469_F479_LQFP176.bsd", 155, 176, 18, 13, "137", "138", "161", "128", "162",
-                                   126, 126, 127, 111, "1", "176", "1", "166", "176", "LQFP176"},
-                      FixtureFacts{"STM32F469_F479_UFBGA169.bsd", 149, 169, 15, 14, "A10", "B11", "B5", "A11", "D6",
-                                   123, 123, 124, 120, "A1", "N13", "B2", "A5", "B1", "UFBGA169"}),
-    [](const auto& info) { return std::string(info.param.Package); });
+INSTANTIATE_TEST_SUITE_P(Vendor, FixtureImport,
+                         ::testing::Values(FixtureFacts{"STM32F469_F479_LQFP176.bsd",
+                                                        155,
+                                                        176,
+                                                        18,
+                                                        13,
+                                                        "137",
+                                                        "138",
+                                                        "161",
+                                                        "128",
+                                                        "162",
+                                                        126,
+                                                        126,
+                                                        127,
+                                                        111,
+                                                        "1",
+                                                        "176",
+                                                        "1",
+                                                        "166",
+                                                        "176",
+                                                        "LQFP176"},
+                                           FixtureFacts{"STM32F469_F479_UFBGA169.bsd",
+                                                        149,
+                                                        169,
+                                                        15,
+                                                        14,
+                                                        "A10",
+                                                        "B11",
+                                                        "B5",
+                                                        "A11",
+                                                        "D6",
+                                                        123,
+                                                        123,
+                                                        124,
+                                                        120,
+                                                        "A1",
+                                                        "N13",
+                                                        "B2",
+                                                        "A5",
+                                                        "B1",
+                                                        "UFBGA169"}),
+                         [](const auto& info) { return std::string(info.param.Package); });
 
 TEST(BsdlImport, SmallFileFieldByField) {
     const EntityRecord e = ParseBsdl(kMiniBsdl, "mini.bsd");
@@ -185,16 +226,19 @@ TEST(BsdlImport, SmallFileFieldByField) {
                                                     {"IDCODE", "001"},
                                                     {"PRIV", "110"}}));
     EXPECT_EQ(e.Instruction_SAMPLE, 2u);
-    EXPECT_EQ(e.RegisterAssociations, (std::vector<RegisterAssociationRecord>{{"BOUNDARY", 0, {"EXTEST", "SAMPLE"}},
-                                                                             {"DEVICE_ID", 0, {"IDCODE"}},
-                                                                             {"DNA[57]", 0, {"PRIV"}}}));
+    EXPECT_EQ(e.RegisterAssociations,
+              (std::vector<RegisterAssociationRecord>{{"BOUNDARY", 0, {"EXTEST", "SAMPLE"}},
+                                                      {"DEVICE_ID", 0, {"IDCODE"}},
+                                                      {"DNA[57]", 0, {"PRIV"}}}));
     EXPECT_EQ(e.PinNumber_TRST, "");
 
     // Pure numbers first, then by row letters and column number.
     std::vector<std::string> numbers, names;
-    for (const auto& p : e.Pins) numbers.push_back(p.PinNumber), names.push_back(p.PinName);
+    for (const auto& p : e.Pins)
+        numbers.push_back(p.PinNumber), names.push_back(p.PinName);
     EXPECT_EQ(numbers, (std::vector<std::string>{"1", "2", "3", "4", "A1", "B2", "B3", "B10", "C1"}));
-    EXPECT_EQ(names, (std::vector<std::string>{"TCK", "TDI", "TDO", "TMS", "GND(0)", "A", "D(0)", "D(1)", "GND(1)"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"TCK", "TDI", "TDO", "TMS", "GND(0)", "A", "D(0)", "D(1)",
+                                               "GND(1)"}));
     EXPECT_EQ(PinNumbered(e, "B10").BoundaryCells, std::vector<int32_t>{3}); // D(1): 1 downto 0 -> first pin
     EXPECT_EQ(PinNumbered(e, "A1").Kind, ScanPinKind::Ground);
     EXPECT_EQ(PinNumbered(e, "B2").BoundaryCells, (std::vector<int32_t>{1, 2}));
@@ -217,7 +261,9 @@ struct Fault {
     const char* Message;
 };
 
-void PrintTo(const Fault& f, std::ostream* os) { *os << "'" << f.Find << "' -> '" << f.Replace << "'"; }
+void PrintTo(const Fault& f, std::ostream* os) {
+    *os << "'" << f.Find << "' -> '" << f.Replace << "'";
+}
 
 class BrokenFile : public ::testing::TestWithParam<Fault> {};
 
@@ -268,8 +314,7 @@ INSTANTIATE_TEST_SUITE_P(
         Fault{"OUTPUT2, 1)", "OUTPUT2, 2)", 29, "safe value '2'"},
         Fault{"X, 0, 1, Z", "X, 0, X, Z", 26, "disable value 'X'"},
         Fault{"attribute TAP_SCAN_MODE of TMS : signal is true;", "", 32, "no TAP_SCAN_MODE attribute"},
-        Fault{"AC_2", "XC_9", 29, "unknown cell 'XC_9'"},
-        Fault{"AC_2", "BC_11", 29, "unknown cell 'BC_11'"},
+        Fault{"AC_2", "XC_9", 29, "unknown cell 'XC_9'"}, Fault{"AC_2", "BC_11", 29, "unknown cell 'BC_11'"},
         Fault{"entity MINI is", "entity MINI is $", 2, "unexpected character '$'"},
         Fault{"TAP_SCAN_IN of TDI", "TAP_SCAN_IN of TDX", 13, "names port TDX"},
         Fault{"string := \"PKG\"", "string := \"PKG2\"", 9, "no PIN_MAP_STRING constant has that name"},

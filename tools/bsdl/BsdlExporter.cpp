@@ -13,11 +13,14 @@ namespace {
 
 std::string Upper(std::string_view text) {
     std::string result(text);
-    for (char& c : result) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char& c : result)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return result;
 }
 
-[[noreturn]] void Refuse(const std::string& message) { throw std::invalid_argument("cannot write BSDL: " + message); }
+[[noreturn]] void Refuse(const std::string& message) {
+    throw std::invalid_argument("cannot write BSDL: " + message);
+}
 
 // A VHDL real literal that reads back as the same double: shortest form,
 // with the decimal point VHDL requires ("1.0e+07").
@@ -73,7 +76,8 @@ std::string EntryList(const std::vector<std::string>& entries, const std::string
 
 std::string CellName(const BoundaryCellRecord& cell) {
     if (!cell.CellName.empty()) return cell.CellName;
-    if (cell.Kind == CellKind::Undefined) Refuse("cell " + std::to_string(cell.CellNumber) + " has no cell name");
+    if (cell.Kind == CellKind::Undefined)
+        Refuse("cell " + std::to_string(cell.CellNumber) + " has no cell name");
     return "BC_" + std::to_string(static_cast<int>(cell.Kind) - 1);
 }
 
@@ -95,8 +99,7 @@ std::string ExportBsdl(const EntityRecord& e) {
         const PortRecord& p = e.Ports[i];
         out << "\n    " << p.Name << " : " << PortModeName(p.Mode) << " ";
         if (p.IsVector)
-            out << "bit_vector (" << p.First << (p.First <= p.Last ? " to " : " downto ")
-                << p.Last << ")";
+            out << "bit_vector (" << p.First << (p.First <= p.Last ? " to " : " downto ") << p.Last << ")";
         else
             out << "bit";
         if (i + 1 < e.Ports.size()) out << ";";
@@ -105,20 +108,23 @@ std::string ExportBsdl(const EntityRecord& e) {
 
     std::vector<std::string> uses = e.Uses;
     if (uses.empty()) uses.push_back("STD_1149_1_2001");
-    for (const std::string& use : uses) out << "  use " << use << ".all;\n";
+    for (const std::string& use : uses)
+        out << "  use " << use << ".all;\n";
     out << "\n";
 
     const auto entityAttribute = [&](const std::string& attribute, const std::string& value) {
-        out << "  attribute " << attribute << " of " << name << " : entity is" << (value[0] == '\n' ? "" : " ")
-            << value << ";\n";
+        out << "  attribute " << attribute << " of " << name << " : entity is"
+            << (value[0] == '\n' ? "" : " ") << value << ";\n";
     };
-    if (!e.ConformanceStatement.empty()) entityAttribute("COMPONENT_CONFORMANCE", Quoted(e.ConformanceStatement));
+    if (!e.ConformanceStatement.empty())
+        entityAttribute("COMPONENT_CONFORMANCE", Quoted(e.ConformanceStatement));
     entityAttribute("PIN_MAP", "PHYSICAL_PIN_MAP");
     out << "\n";
 
     // The pin map, port by port, from the pins' names.
     std::map<std::string, std::string> pinOf; // upper element name -> pin number
-    for (const ScanPinRecord& pin : e.Pins) pinOf[Upper(pin.PinName)] = pin.PinNumber;
+    for (const ScanPinRecord& pin : e.Pins)
+        pinOf[Upper(pin.PinName)] = pin.PinNumber;
     std::vector<std::string> mapEntries;
     for (const PortRecord& p : e.Ports) {
         std::vector<std::string> pins;
@@ -127,11 +133,13 @@ std::string ExportBsdl(const EntityRecord& e) {
             if (it != pinOf.end()) pins.push_back(it->second);
         }
         if (pins.empty()) continue;
-        if (static_cast<int32_t>(pins.size()) != p.Count()) Refuse("port " + p.Name + " is mapped only in part");
+        if (static_cast<int32_t>(pins.size()) != p.Count())
+            Refuse("port " + p.Name + " is mapped only in part");
         std::string entry = p.Name + " : ";
         if (p.IsVector) {
             entry += "(";
-            for (size_t i = 0; i < pins.size(); ++i) entry += (i ? ", " : "") + pins[i];
+            for (size_t i = 0; i < pins.size(); ++i)
+                entry += (i ? ", " : "") + pins[i];
             entry += ")";
         } else {
             entry += pins.front();
@@ -141,7 +149,8 @@ std::string ExportBsdl(const EntityRecord& e) {
     if (pinOf.size() != e.Pins.size()) Refuse("two pins carry the same name");
     size_t mappedPins = 0;
     for (const PortRecord& p : e.Ports)
-        for (int32_t i = 0; i < p.Count(); ++i) mappedPins += pinOf.count(Upper(p.ElementName(i)));
+        for (int32_t i = 0; i < p.Count(); ++i)
+            mappedPins += pinOf.count(Upper(p.ElementName(i)));
     if (mappedPins != e.Pins.size()) Refuse("a pin names a port element the port clause does not declare");
     out << "  constant " << pinMap << " : PIN_MAP_STRING :=" << EntryList(mapEntries, "    ") << ";\n\n";
 
@@ -188,7 +197,8 @@ std::string ExportBsdl(const EntityRecord& e) {
     if (!e.InstructionCapture.empty()) entityAttribute("INSTRUCTION_CAPTURE", Quoted(e.InstructionCapture));
     if (!e.InstructionPrivate.empty()) {
         std::string list;
-        for (size_t i = 0; i < e.InstructionPrivate.size(); ++i) list += (i ? ", " : "") + e.InstructionPrivate[i];
+        for (size_t i = 0; i < e.InstructionPrivate.size(); ++i)
+            list += (i ? ", " : "") + e.InstructionPrivate[i];
         entityAttribute("INSTRUCTION_PRIVATE", Concatenated(list, "    "));
     }
     if (!e.IdCodeRegister.empty()) entityAttribute("IDCODE_REGISTER", Quoted(e.IdCodeRegister));
@@ -197,7 +207,8 @@ std::string ExportBsdl(const EntityRecord& e) {
         std::vector<std::string> registers;
         for (const RegisterAssociationRecord& r : e.RegisterAssociations) {
             std::string entry = r.RegisterName + " (";
-            for (size_t i = 0; i < r.OpCodes.size(); ++i) entry += (i ? ", " : "") + r.OpCodes[i];
+            for (size_t i = 0; i < r.OpCodes.size(); ++i)
+                entry += (i ? ", " : "") + r.OpCodes[i];
             registers.push_back(entry + ")");
         }
         entityAttribute("REGISTER_ACCESS", EntryList(registers, "    "));
@@ -212,13 +223,16 @@ std::string ExportBsdl(const EntityRecord& e) {
         if (c.Function == CellFunction::Undefined) Refuse("cell " + std::to_string(i) + " has no function");
         if (c.SafeBit == BitValue::Undefined) Refuse("cell " + std::to_string(i) + " has no safe value");
         std::string entry = std::to_string(c.CellNumber) + " (" + CellName(c) + ", " + c.PortId + ", " +
-                            std::string(CellFunctionName(c.Function)) + ", " + std::string(BitValueName(c.SafeBit));
+                            std::string(CellFunctionName(c.Function)) + ", " +
+                            std::string(BitValueName(c.SafeBit));
         if (c.ControlCellNumber >= 0) {
             if (c.DisableValue != BitValue::Bit0 && c.DisableValue != BitValue::Bit1)
                 Refuse("cell " + std::to_string(i) + " has no disable value");
-            if (c.Result == DisableResult::Undefined) Refuse("cell " + std::to_string(i) + " has no disable result");
-            entry += ", " + std::to_string(c.ControlCellNumber) + ", " + std::string(BitValueName(c.DisableValue)) +
-                     ", " + std::string(DisableResultName(c.Result));
+            if (c.Result == DisableResult::Undefined)
+                Refuse("cell " + std::to_string(i) + " has no disable result");
+            entry += ", " + std::to_string(c.ControlCellNumber) + ", " +
+                     std::string(BitValueName(c.DisableValue)) + ", " +
+                     std::string(DisableResultName(c.Result));
         }
         cells.push_back(entry + ")");
     }

@@ -21,13 +21,18 @@ namespace {
 
 std::string Upper(std::string_view text) {
     std::string result(text);
-    for (char& c : result) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char& c : result)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return result;
 }
 
-bool IsWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+bool IsWordChar(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+}
 
-[[noreturn]] void Fail(int line, const std::string& message) { throw BsdlError(line, message); }
+[[noreturn]] void Fail(int line, const std::string& message) {
+    throw BsdlError(line, message);
+}
 
 // ---------------------------------------------------------------------------
 // VHDL-level tokens.
@@ -61,7 +66,8 @@ std::vector<Token> Tokenize(std::string_view text) {
         } else if (c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v') {
             ++i;
         } else if (c == '-' && i + 1 < n && text[i + 1] == '-') {
-            while (i < n && text[i] != '\n') ++i;
+            while (i < n && text[i] != '\n')
+                ++i;
         } else if (c == '"') {
             std::string value;
             ++i;
@@ -81,16 +87,19 @@ std::vector<Token> Tokenize(std::string_view text) {
             tokens.push_back({TokenType::String, std::move(value), line});
         } else if (std::isalpha(static_cast<unsigned char>(c))) {
             const size_t start = i;
-            while (i < n && IsWordChar(text[i])) ++i;
+            while (i < n && IsWordChar(text[i]))
+                ++i;
             tokens.push_back({TokenType::Identifier, std::string(text.substr(start, i - start)), line});
         } else if (std::isdigit(static_cast<unsigned char>(c))) {
             const size_t start = i;
             TokenType type = TokenType::Integer;
-            while (i < n && (std::isdigit(static_cast<unsigned char>(text[i])) || text[i] == '_')) ++i;
+            while (i < n && (std::isdigit(static_cast<unsigned char>(text[i])) || text[i] == '_'))
+                ++i;
             if (i + 1 < n && text[i] == '.' && std::isdigit(static_cast<unsigned char>(text[i + 1]))) {
                 type = TokenType::Real;
                 ++i;
-                while (i < n && (std::isdigit(static_cast<unsigned char>(text[i])) || text[i] == '_')) ++i;
+                while (i < n && (std::isdigit(static_cast<unsigned char>(text[i])) || text[i] == '_'))
+                    ++i;
             }
             if (i < n && (text[i] == 'e' || text[i] == 'E')) {
                 size_t j = i + 1;
@@ -98,10 +107,12 @@ std::vector<Token> Tokenize(std::string_view text) {
                 if (j < n && std::isdigit(static_cast<unsigned char>(text[j]))) {
                     type = TokenType::Real;
                     i = j;
-                    while (i < n && std::isdigit(static_cast<unsigned char>(text[i]))) ++i;
+                    while (i < n && std::isdigit(static_cast<unsigned char>(text[i])))
+                        ++i;
                 }
             }
-            if (i < n && IsWordChar(text[i])) Fail(line, "malformed number '" + std::string(text.substr(start, i + 1 - start)) + "'");
+            if (i < n && IsWordChar(text[i]))
+                Fail(line, "malformed number '" + std::string(text.substr(start, i + 1 - start)) + "'");
             tokens.push_back({type, std::string(text.substr(start, i - start)), line});
         } else if (c == ':' && i + 1 < n && text[i + 1] == '=') {
             tokens.push_back({TokenType::Symbol, ":=", line});
@@ -154,8 +165,10 @@ std::string WithoutBlanks(std::string_view text) {
 
 std::string Trimmed(std::string_view text) {
     size_t a = 0, b = text.size();
-    while (a < b && std::isspace(static_cast<unsigned char>(text[a]))) ++a;
-    while (b > a && std::isspace(static_cast<unsigned char>(text[b - 1]))) --b;
+    while (a < b && std::isspace(static_cast<unsigned char>(text[a])))
+        ++a;
+    while (b > a && std::isspace(static_cast<unsigned char>(text[b - 1])))
+        --b;
     return std::string(text.substr(a, b - a));
 }
 
@@ -190,7 +203,9 @@ public:
     }
     [[noreturn]] void Error(const std::string& message) const { Error(Peek(), message); }
 
-    std::string Found(const Item& item) const { return item.IsEnd ? "the end of the string" : "'" + item.Text + "'"; }
+    std::string Found(const Item& item) const {
+        return item.IsEnd ? "the end of the string" : "'" + item.Text + "'";
+    }
 
     Item Word(const std::string& what) {
         if (!Peek().IsWord) Error("expected " + what + ", found " + Found(Peek()));
@@ -226,7 +241,8 @@ private:
                 ++i;
             } else if (IsWordChar(c)) {
                 const size_t start = i;
-                while (i < text.size() && IsWordChar(text[i])) ++i;
+                while (i < text.size() && IsWordChar(text[i]))
+                    ++i;
                 FItems.push_back({true, false, text.substr(start, i - start), start});
             } else if (std::string_view("(),:*[]").find(c) != std::string_view::npos) {
                 // Parentheses are checked for balance up front, so that a
@@ -240,7 +256,8 @@ private:
                 Fail(FSource.LineAt(i), "in " + FWhat + ": unexpected character '" + std::string(1, c) + "'");
             }
         }
-        if (depth > 0) Fail(FSource.LineAt(openAt), "in " + FWhat + ": unbalanced parenthesis: '(' is never closed");
+        if (depth > 0)
+            Fail(FSource.LineAt(openAt), "in " + FWhat + ": unbalanced parenthesis: '(' is never closed");
         FItems.push_back({false, true, "", text.size()});
     }
 
@@ -256,11 +273,11 @@ private:
 struct Attribute {
     std::string Name; // upper case
     int Line = 0;
-    SourceString Value;        // string values
-    std::string Word;          // identifier, integer or Boolean values
-    double Real = 0;           // TAP_SCAN_CLOCK frequency
-    std::string HaltMode;      // TAP_SCAN_CLOCK halt state
-    std::string Target;        // the port of a signal attribute
+    SourceString Value;   // string values
+    std::string Word;     // identifier, integer or Boolean values
+    double Real = 0;      // TAP_SCAN_CLOCK frequency
+    std::string HaltMode; // TAP_SCAN_CLOCK halt state
+    std::string Target;   // the port of a signal attribute
 };
 
 struct Constant {
@@ -309,7 +326,8 @@ public:
                 Fail(endName.Line, "'end " + endName.Text + "' does not close entity " + EntityName);
         }
         ExpectStatementEnd();
-        if (Peek().Type != TokenType::End) Fail(Peek().Line, "unexpected " + Describe(Peek()) + " after the end of the entity");
+        if (Peek().Type != TokenType::End)
+            Fail(Peek().Line, "unexpected " + Describe(Peek()) + " after the end of the entity");
     }
 
     std::string EntityName;
@@ -330,14 +348,17 @@ private:
         return t;
     }
     bool PeekSymbol(std::string_view s) const { return Peek().Type == TokenType::Symbol && Peek().Text == s; }
-    bool PeekKeyword(std::string_view k) const { return Peek().Type == TokenType::Identifier && Upper(Peek().Text) == k; }
+    bool PeekKeyword(std::string_view k) const {
+        return Peek().Type == TokenType::Identifier && Upper(Peek().Text) == k;
+    }
 
     void ExpectKeyword(std::string_view k) {
         if (!PeekKeyword(k)) Fail(Peek().Line, "expected '" + Upper(k) + "', found " + Describe(Peek()));
         Next();
     }
     Token ExpectIdentifier(const std::string& what) {
-        if (Peek().Type != TokenType::Identifier) Fail(Peek().Line, "expected " + what + ", found " + Describe(Peek()));
+        if (Peek().Type != TokenType::Identifier)
+            Fail(Peek().Line, "expected " + what + ", found " + Describe(Peek()));
         return Next();
     }
     void ExpectSymbol(std::string_view s) {
@@ -346,8 +367,8 @@ private:
             return;
         }
         const bool paren = s == ")" || s == "(" || PeekSymbol(")") || PeekSymbol("(");
-        Fail(Peek().Line, std::string(paren ? "unbalanced parenthesis: " : "") + "expected '" + std::string(s) +
-                              "', found " + Describe(Peek()));
+        Fail(Peek().Line, std::string(paren ? "unbalanced parenthesis: " : "") + "expected '" +
+                              std::string(s) + "', found " + Describe(Peek()));
     }
     void ExpectStatementEnd() { ExpectSymbol(";"); }
 
@@ -370,13 +391,15 @@ private:
             if (c != '_') digits += c;
         int32_t value = 0;
         auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-        if (ec != std::errc() || ptr != digits.data() + digits.size()) Fail(t.Line, what + " " + t.Text + " is out of range");
+        if (ec != std::errc() || ptr != digits.data() + digits.size())
+            Fail(t.Line, what + " " + t.Text + " is out of range");
         return value;
     }
 
     SourceString ExpectString(const std::string& what) {
         SourceString value;
-        if (Peek().Type != TokenType::String) Fail(Peek().Line, "expected " + what + " (a string), found " + Describe(Peek()));
+        if (Peek().Type != TokenType::String)
+            Fail(Peek().Line, "expected " + what + " (a string), found " + Describe(Peek()));
         for (;;) {
             const Token t = Next();
             value.Append(t.Text, t.Line);
@@ -421,7 +444,8 @@ private:
             for (const char* keyword : {"USE", "ATTRIBUTE", "CONSTANT", "END"})
                 if (PeekKeyword(keyword))
                     Fail(Peek().Line, "unbalanced parenthesis: the port clause opened on line " +
-                                          std::to_string(open) + " is not closed before '" + Peek().Text + "'");
+                                          std::to_string(open) + " is not closed before '" + Peek().Text +
+                                          "'");
             std::vector<Token> names{ExpectIdentifier("a port name")};
             while (PeekSymbol(",")) {
                 Next();
@@ -442,7 +466,8 @@ private:
             else if (mode == "LINKAGE")
                 port.Mode = PortMode::Linkage;
             else
-                Fail(modeToken.Line, "unknown port mode '" + modeToken.Text + "' (in, out, inout, buffer or linkage)");
+                Fail(modeToken.Line,
+                     "unknown port mode '" + modeToken.Text + "' (in, out, inout, buffer or linkage)");
             const Token type = ExpectIdentifier("a port type");
             const std::string typeName = Upper(type.Text);
             if (typeName == "BIT_VECTOR") {
@@ -452,7 +477,8 @@ private:
                 port.First = ExpectInteger("a range bound");
                 const Token dir = ExpectIdentifier("'to' or 'downto'");
                 const std::string d = Upper(dir.Text);
-                if (d != "TO" && d != "DOWNTO") Fail(dir.Line, "expected 'to' or 'downto', found '" + dir.Text + "'");
+                if (d != "TO" && d != "DOWNTO")
+                    Fail(dir.Line, "expected 'to' or 'downto', found '" + dir.Text + "'");
                 port.Last = ExpectInteger("a range bound");
                 if ((d == "TO") != (port.First <= port.Last) && port.First != port.Last)
                     Fail(dir.Line, "empty range " + std::to_string(port.First) + " " + dir.Text + " " +
@@ -509,8 +535,7 @@ private:
         for (;;) {
             const Token& t = Peek();
             if (t.Type == TokenType::End) {
-                if (!open.empty())
-                    Fail(open.back(), "unbalanced parenthesis: '(' is never closed");
+                if (!open.empty()) Fail(open.back(), "unbalanced parenthesis: '(' is never closed");
                 Fail(t.Line, "expected ';', found the end of the file");
             }
             if (t.Type == TokenType::Symbol && t.Text == "(") open.push_back(t.Line);
@@ -545,12 +570,13 @@ private:
                                                             "TAP_SCAN_CLOCK", "TAP_SCAN_RESET"};
         static const std::set<std::string> stringAttributes{
             "COMPONENT_CONFORMANCE", "COMPLIANCE_PATTERNS", "INSTRUCTION_OPCODE", "INSTRUCTION_CAPTURE",
-            "INSTRUCTION_PRIVATE",   "IDCODE_REGISTER",     "USERCODE_REGISTER", "REGISTER_ACCESS",
+            "INSTRUCTION_PRIVATE",   "IDCODE_REGISTER",     "USERCODE_REGISTER",  "REGISTER_ACCESS",
             "BOUNDARY_REGISTER",     "DESIGN_WARNING"};
         static const std::set<std::string> integerAttributes{"INSTRUCTION_LENGTH", "BOUNDARY_LENGTH"};
 
         if (signalAttributes.count(a.Name)) {
-            if (klass != "SIGNAL") Fail(cls.Line, a.Name + " is an attribute of a signal, not of an " + cls.Text);
+            if (klass != "SIGNAL")
+                Fail(cls.Line, a.Name + " is an attribute of a signal, not of an " + cls.Text);
             a.Target = target.Text;
             if (a.Name == "TAP_SCAN_CLOCK") {
                 const int open = Peek().Line;
@@ -562,7 +588,8 @@ private:
                 for (char c : freq.Text)
                     if (c != '_') digits += c;
                 auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), a.Real);
-                if (ec != std::errc() || ptr != digits.data() + digits.size() || !std::isfinite(a.Real) || a.Real <= 0)
+                if (ec != std::errc() || ptr != digits.data() + digits.size() || !std::isfinite(a.Real) ||
+                    a.Real <= 0)
                     Fail(freq.Line, "the maximum TCK frequency " + freq.Text + " is not a positive number");
                 ExpectSymbol(",");
                 const Token halt = ExpectIdentifier("the TCK halt state (LOW or BOTH)");
@@ -572,12 +599,14 @@ private:
                 ExpectClose(open);
             } else {
                 const Token value = ExpectIdentifier("TRUE");
-                if (Upper(value.Text) != "TRUE") Fail(value.Line, a.Name + " must be TRUE, found '" + value.Text + "'");
+                if (Upper(value.Text) != "TRUE")
+                    Fail(value.Line, a.Name + " must be TRUE, found '" + value.Text + "'");
             }
             ExpectStatementEnd();
             for (const Attribute& other : SignalAttributes)
                 if (other.Name == a.Name)
-                    Fail(a.Line, a.Name + " is given twice (first on line " + std::to_string(other.Line) + ")");
+                    Fail(a.Line,
+                         a.Name + " is given twice (first on line " + std::to_string(other.Line) + ")");
             SignalAttributes.push_back(std::move(a));
             return;
         }
@@ -586,13 +615,15 @@ private:
             SkipToStatementEnd();
             return;
         }
-        const bool known = stringAttributes.count(a.Name) || integerAttributes.count(a.Name) || a.Name == "PIN_MAP";
+        const bool known =
+            stringAttributes.count(a.Name) || integerAttributes.count(a.Name) || a.Name == "PIN_MAP";
         if (!known) {
             SkipToStatementEnd();
             return;
         }
         if (Upper(target.Text) != Upper(EntityName))
-            Fail(target.Line, a.Name + " names entity " + target.Text + ", but the file describes " + EntityName);
+            Fail(target.Line,
+                 a.Name + " names entity " + target.Text + ", but the file describes " + EntityName);
         if (stringAttributes.count(a.Name)) {
             a.Value = ExpectString(a.Name);
         } else if (integerAttributes.count(a.Name)) {
@@ -627,7 +658,8 @@ public:
         R.Name = P.EntityName;
         R.Uses = P.Uses;
         R.Ports = P.Ports;
-        for (size_t i = 0; i < R.Ports.size(); ++i) FPortIndex[Upper(R.Ports[i].Name)] = i;
+        for (size_t i = 0; i < R.Ports.size(); ++i)
+            FPortIndex[Upper(R.Ports[i].Name)] = i;
 
         ReadTap();
         ReadPowerPorts();
@@ -655,10 +687,12 @@ private:
     std::pair<size_t, int32_t> ResolvePort(const std::string& name, std::optional<int32_t> index, int line,
                                            const std::string& what) const {
         auto it = FPortIndex.find(Upper(name));
-        if (it == FPortIndex.end()) Fail(line, what + " names port " + name + ", which the port clause does not declare");
+        if (it == FPortIndex.end())
+            Fail(line, what + " names port " + name + ", which the port clause does not declare");
         const PortRecord& port = R.Ports[it->second];
         if (!index) {
-            if (port.IsVector) Fail(line, what + " names port " + name + " without an index, but it is a bit_vector");
+            if (port.IsVector)
+                Fail(line, what + " names port " + name + " without an index, but it is a bit_vector");
             return {it->second, 0};
         }
         if (!port.IsVector) Fail(line, what + " gives port " + name + " an index, but it is a single bit");
@@ -687,7 +721,8 @@ private:
         }
         for (const char* required : {"TAP_SCAN_IN", "TAP_SCAN_OUT", "TAP_SCAN_MODE", "TAP_SCAN_CLOCK"}) {
             bool found = false;
-            for (const Attribute& a : P.SignalAttributes) found |= a.Name == required;
+            for (const Attribute& a : P.SignalAttributes)
+                found |= a.Name == required;
             if (!found) Fail(P.EndLine, "the entity has no " + std::string(required) + " attribute");
         }
     }
@@ -716,12 +751,13 @@ private:
         }
         auto it = P.Constants.find(Upper(constantName));
         if (it == P.Constants.end())
-            Fail(pinMap.Line, "PIN_MAP names " + constantName + ", but no PIN_MAP_STRING constant has that name");
+            Fail(pinMap.Line,
+                 "PIN_MAP names " + constantName + ", but no PIN_MAP_STRING constant has that name");
         const Constant& constant = it->second;
         R.PinMapName = constant.Name;
 
         StringScanner s(constant.Value, "the pin map " + constant.Name);
-        std::map<std::string, int> usedPins;          // pin number -> line
+        std::map<std::string, int> usedPins; // pin number -> line
         std::set<size_t> mappedPorts;
         FPinsOfPort.assign(R.Ports.size(), {});
         while (!s.AtEnd()) {
@@ -730,7 +766,8 @@ private:
             auto pit = FPortIndex.find(Upper(portItem.Text));
             if (pit == FPortIndex.end())
                 s.Error(portItem, "port " + portItem.Text + " is not declared in the port clause");
-            if (!mappedPorts.insert(pit->second).second) s.Error(portItem, "port " + portItem.Text + " is mapped twice");
+            if (!mappedPorts.insert(pit->second).second)
+                s.Error(portItem, "port " + portItem.Text + " is mapped twice");
             const PortRecord& port = R.Ports[pit->second];
             s.Symbol(':');
             std::vector<std::pair<std::string, int>> pins;
@@ -753,8 +790,8 @@ private:
                                " pin(s)");
             for (const auto& [pin, pinLine] : pins) {
                 if (auto used = usedPins.find(pin); used != usedPins.end())
-                    Fail(pinLine, "in the pin map " + constant.Name + ": pin " + pin + " is mapped twice (also on line " +
-                                      std::to_string(used->second) + ")");
+                    Fail(pinLine, "in the pin map " + constant.Name + ": pin " + pin +
+                                      " is mapped twice (also on line " + std::to_string(used->second) + ")");
                 usedPins[pin] = pinLine;
                 FPinsOfPort[pit->second].push_back(pin);
             }
@@ -788,7 +825,8 @@ private:
     }
 
     std::string PinOf(size_t port, int32_t element) const {
-        return static_cast<size_t>(element) < FPinsOfPort[port].size() ? FPinsOfPort[port][element] : std::string();
+        return static_cast<size_t>(element) < FPinsOfPort[port].size() ? FPinsOfPort[port][element]
+                                                                       : std::string();
     }
 
     static PinElectrical DirectionOf(const PortRecord& port) {
@@ -814,22 +852,27 @@ private:
     void ReadInstructions() {
         const Attribute& length = Require("INSTRUCTION_LENGTH");
         R.InstructionLength = std::stoi(length.Word);
-        if (R.InstructionLength > 1024) Fail(length.Line, "INSTRUCTION_LENGTH " + length.Word + " is implausibly long");
+        if (R.InstructionLength > 1024)
+            Fail(length.Line, "INSTRUCTION_LENGTH " + length.Word + " is implausibly long");
 
         const Attribute& opcodes = Require("INSTRUCTION_OPCODE");
         StringScanner s(opcodes.Value, "INSTRUCTION_OPCODE");
         std::set<std::string> names;
         while (!s.AtEnd()) {
             const auto name = s.Word("an instruction name");
-            if (!names.insert(Upper(name.Text)).second) s.Error(name, "instruction " + name.Text + " is given twice");
+            if (!names.insert(Upper(name.Text)).second)
+                s.Error(name, "instruction " + name.Text + " is given twice");
             s.Symbol('(');
             for (;;) {
                 const auto code = s.Word("an opcode");
                 const std::string pattern = Pattern(code.Text, true);
-                if (pattern.empty()) s.Error(code, "opcode '" + code.Text + "' of " + name.Text + " is not made of 0, 1 and X");
+                if (pattern.empty())
+                    s.Error(code,
+                            "opcode '" + code.Text + "' of " + name.Text + " is not made of 0, 1 and X");
                 if (static_cast<int32_t>(pattern.size()) != R.InstructionLength)
-                    s.Error(code, "opcode " + code.Text + " of " + name.Text + " has " + std::to_string(pattern.size()) +
-                                      " bits, INSTRUCTION_LENGTH is " + std::to_string(R.InstructionLength));
+                    s.Error(code, "opcode " + code.Text + " of " + name.Text + " has " +
+                                      std::to_string(pattern.size()) + " bits, INSTRUCTION_LENGTH is " +
+                                      std::to_string(R.InstructionLength));
                 R.OpCodes.push_back({name.Text, pattern});
                 if (!s.PeekSymbol(',')) break;
                 s.Next();
@@ -844,8 +887,10 @@ private:
 
         if (const Attribute* capture = Find("INSTRUCTION_CAPTURE")) {
             R.InstructionCapture = Pattern(capture->Value.Text, true);
-            if (R.InstructionCapture.empty() || static_cast<int32_t>(R.InstructionCapture.size()) != R.InstructionLength)
-                Fail(capture->Value.FirstLine(), "INSTRUCTION_CAPTURE \"" + capture->Value.Text + "\" is not a pattern of " +
+            if (R.InstructionCapture.empty() ||
+                static_cast<int32_t>(R.InstructionCapture.size()) != R.InstructionLength)
+                Fail(capture->Value.FirstLine(), "INSTRUCTION_CAPTURE \"" + capture->Value.Text +
+                                                     "\" is not a pattern of " +
                                                      std::to_string(R.InstructionLength) + " bits (0, 1, X)");
         }
         if (const Attribute* priv = Find("INSTRUCTION_PRIVATE")) {
@@ -919,13 +964,15 @@ private:
             int n = -1;
             const std::string digits = name.substr(3);
             auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
-            if (ec == std::errc() && ptr == digits.data() + digits.size() && n >= 0 && n <= 10 && digits.size() <= 2)
+            if (ec == std::errc() && ptr == digits.data() + digits.size() && n >= 0 && n <= 10 &&
+                digits.size() <= 2)
                 return static_cast<CellKind>(n + 1);
         }
         // Cells of IEEE 1149.6 and cells a design package defines.
         static const std::set<std::string> others{"AC_1", "AC_2", "AC_SELU", "AC_SELX"};
         if (others.count(name) || userCells) return CellKind::Undefined;
-        s.Error(item, "unknown cell '" + item.Text + "' (BC_0 to BC_10, or a cell of a package the file uses)");
+        s.Error(item,
+                "unknown cell '" + item.Text + "' (BC_0 to BC_10, or a cell of a package the file uses)");
     }
 
     void ReadBoundaryRegister() {
@@ -934,17 +981,23 @@ private:
         const Attribute& reg = Require("BOUNDARY_REGISTER");
 
         bool userCells = false;
-        for (const std::string& use : R.Uses) userCells |= !IsStandardPackage(Upper(use));
+        for (const std::string& use : R.Uses)
+            userCells |= !IsStandardPackage(Upper(use));
 
         static const std::map<std::string, CellFunction> functions{
-            {"INPUT", CellFunction::Input},       {"CLOCK", CellFunction::Clock},
-            {"OUTPUT2", CellFunction::Output2},   {"OUTPUT3", CellFunction::Output3},
-            {"CONTROL", CellFunction::Control},   {"CONTROLR", CellFunction::ControlR},
-            {"INTERNAL", CellFunction::Internal}, {"BIDIR", CellFunction::BiDir},
+            {"INPUT", CellFunction::Input},
+            {"CLOCK", CellFunction::Clock},
+            {"OUTPUT2", CellFunction::Output2},
+            {"OUTPUT3", CellFunction::Output3},
+            {"CONTROL", CellFunction::Control},
+            {"CONTROLR", CellFunction::ControlR},
+            {"INTERNAL", CellFunction::Internal},
+            {"BIDIR", CellFunction::BiDir},
             {"OBSERVE_ONLY", CellFunction::ObserveOnly}};
         static const std::map<std::string, DisableResult> results{
-            {"Z", DisableResult::HiZ},         {"WEAK0", DisableResult::Weak0}, {"WEAK1", DisableResult::Weak1},
-            {"PULL0", DisableResult::Pull0},   {"PULL1", DisableResult::Pull1}, {"KEEPER", DisableResult::Keeper}};
+            {"Z", DisableResult::HiZ},       {"WEAK0", DisableResult::Weak0},
+            {"WEAK1", DisableResult::Weak1}, {"PULL0", DisableResult::Pull0},
+            {"PULL1", DisableResult::Pull1}, {"KEEPER", DisableResult::Keeper}};
 
         StringScanner s(reg.Value, "BOUNDARY_REGISTER");
         std::map<int32_t, std::pair<BoundaryCellRecord, int>> cells; // number -> cell, line
@@ -955,9 +1008,11 @@ private:
             cell.CellNumber = s.Integer("a cell number");
             const std::string what = "cell " + std::to_string(cell.CellNumber);
             if (cell.CellNumber >= R.BoundaryLength)
-                s.Error(numberItem, what + " lies outside BOUNDARY_LENGTH " + std::to_string(R.BoundaryLength));
+                s.Error(numberItem,
+                        what + " lies outside BOUNDARY_LENGTH " + std::to_string(R.BoundaryLength));
             if (auto dup = cells.find(cell.CellNumber); dup != cells.end())
-                s.Error(numberItem, what + " is given twice (first on line " + std::to_string(dup->second.second) + ")");
+                s.Error(numberItem,
+                        what + " is given twice (first on line " + std::to_string(dup->second.second) + ")");
             s.Symbol('(');
             const auto kindItem = s.Word("a cell name");
             cell.CellName = Upper(kindItem.Text);
@@ -980,7 +1035,8 @@ private:
             s.Symbol(',');
             const auto functionItem = s.Word("a cell function");
             auto fn = functions.find(Upper(functionItem.Text));
-            if (fn == functions.end()) s.Error(functionItem, "unknown cell function '" + functionItem.Text + "'");
+            if (fn == functions.end())
+                s.Error(functionItem, "unknown cell function '" + functionItem.Text + "'");
             cell.Function = fn->second;
             s.Symbol(',');
             cell.SafeBit = Bit(s, s.Word("a safe value"), true, what + " safe value");
@@ -993,7 +1049,8 @@ private:
                 const auto resultItem = s.Word("a disable result");
                 auto res = results.find(Upper(resultItem.Text));
                 if (res == results.end())
-                    s.Error(resultItem, "unknown disable result '" + resultItem.Text + "' (Z, WEAK0, WEAK1, PULL0, PULL1, KEEPER)");
+                    s.Error(resultItem, "unknown disable result '" + resultItem.Text +
+                                            "' (Z, WEAK0, WEAK1, PULL0, PULL1, KEEPER)");
                 cell.Result = res->second;
             }
             s.Symbol(')');
@@ -1004,7 +1061,8 @@ private:
         if (!s.AtEnd()) s.Error("expected ',' between cells, found " + s.Found(s.Peek()));
         if (static_cast<int32_t>(cells.size()) != R.BoundaryLength) {
             int32_t missing = 0;
-            while (cells.count(missing)) ++missing;
+            while (cells.count(missing))
+                ++missing;
             Fail(reg.Value.LastLine(), "BOUNDARY_REGISTER describes " + std::to_string(cells.size()) +
                                            " cells, BOUNDARY_LENGTH is " + std::to_string(R.BoundaryLength) +
                                            " (cell " + std::to_string(missing) + " is missing)");
@@ -1021,25 +1079,32 @@ private:
                 const CellFunction f = control->second.first.Function;
                 if (f != CellFunction::Control && f != CellFunction::ControlR)
                     Fail(entry.second, "cell " + std::to_string(number) + " names control cell " +
-                                           std::to_string(cell.ControlCellNumber) + ", which is not a control cell");
-                if (control->second.first.TargetCellNumber < 0) control->second.first.TargetCellNumber = number;
+                                           std::to_string(cell.ControlCellNumber) +
+                                           ", which is not a control cell");
+                if (control->second.first.TargetCellNumber < 0)
+                    control->second.first.TargetCellNumber = number;
             }
         }
-        for (auto& [number, entry] : cells) R.BoundaryCells.push_back(entry.first);
+        for (auto& [number, entry] : cells)
+            R.BoundaryCells.push_back(entry.first);
 
         // Each pin's cells: output cells first, then the others.
         std::map<std::string, ScanPinRecord*> pinsByNumber;
-        for (ScanPinRecord& pin : R.Pins) pinsByNumber[pin.PinNumber] = &pin;
+        for (ScanPinRecord& pin : R.Pins)
+            pinsByNumber[pin.PinNumber] = &pin;
         for (int pass = 0; pass < 2; ++pass)
             for (const BoundaryCellRecord& cell : R.BoundaryCells) {
                 if (cell.PinNumber.empty()) continue;
                 const bool output = cell.Function == CellFunction::Output2 ||
-                                    cell.Function == CellFunction::Output3 || cell.Function == CellFunction::BiDir;
-                if (output == (pass == 0)) pinsByNumber.at(cell.PinNumber)->BoundaryCells.push_back(cell.CellNumber);
+                                    cell.Function == CellFunction::Output3 ||
+                                    cell.Function == CellFunction::BiDir;
+                if (output == (pass == 0))
+                    pinsByNumber.at(cell.PinNumber)->BoundaryCells.push_back(cell.CellNumber);
             }
     }
 
-    static BitValue Bit(const StringScanner& s, const StringScanner::Item& item, bool allowX, const std::string& what) {
+    static BitValue Bit(const StringScanner& s, const StringScanner::Item& item, bool allowX,
+                        const std::string& what) {
         const std::string v = Upper(item.Text);
         if (v == "0") return BitValue::Bit0;
         if (v == "1") return BitValue::Bit1;
@@ -1048,7 +1113,8 @@ private:
     }
 
     void ReadTexts() {
-        if (const Attribute* a = Find("COMPONENT_CONFORMANCE")) R.ConformanceStatement = Trimmed(a->Value.Text);
+        if (const Attribute* a = Find("COMPONENT_CONFORMANCE"))
+            R.ConformanceStatement = Trimmed(a->Value.Text);
         if (const Attribute* a = Find("COMPLIANCE_PATTERNS")) R.CompliancePattern = Trimmed(a->Value.Text);
         if (const Attribute* a = Find("DESIGN_WARNING")) R.DesignWarning = Trimmed(a->Value.Text);
     }
@@ -1061,8 +1127,8 @@ private:
 
     Parser& P;
     EntityRecord& R;
-    std::map<std::string, size_t> FPortIndex;             // upper name -> port
-    std::vector<std::vector<std::string>> FPinsOfPort;    // port -> pin per element
+    std::map<std::string, size_t> FPortIndex;          // upper name -> port
+    std::vector<std::vector<std::string>> FPinsOfPort; // port -> pin per element
 };
 
 } // namespace
@@ -1081,8 +1147,10 @@ EntityRecord ImportBsdlFile(const std::string& path) {
     // is not a BSDL file.
     constexpr std::uintmax_t maxSize = 64u << 20;
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) throw BsdlError(0, "cannot read " + path + ": not a file");
-    if (std::filesystem::file_size(path, ec) > maxSize) throw BsdlError(0, path + " is too large for a BSDL file");
+    if (!std::filesystem::is_regular_file(path, ec))
+        throw BsdlError(0, "cannot read " + path + ": not a file");
+    if (std::filesystem::file_size(path, ec) > maxSize)
+        throw BsdlError(0, path + " is too large for a BSDL file");
     std::ifstream in(path, std::ios::binary);
     if (!in) throw BsdlError(0, "cannot read " + path);
     std::ostringstream text;

@@ -10,7 +10,8 @@ std::string PortRecord::ElementName(int32_t i) const {
 
 uint32_t PatternValue(std::string_view pattern) {
     uint32_t value = 0;
-    for (char c : pattern) value = (value << 1) | (c == '1' ? 1u : 0u);
+    for (char c : pattern)
+        value = (value << 1) | (c == '1' ? 1u : 0u);
     return value;
 }
 
@@ -37,11 +38,14 @@ struct PinKey {
 
 PinKey SplitPin(std::string_view pin) {
     size_t i = 0;
-    while (i < pin.size() && std::isalpha(static_cast<unsigned char>(pin[i]))) ++i;
+    while (i < pin.size() && std::isalpha(static_cast<unsigned char>(pin[i])))
+        ++i;
     const size_t digitsStart = i;
-    while (i < pin.size() && std::isdigit(static_cast<unsigned char>(pin[i]))) ++i;
+    while (i < pin.size() && std::isdigit(static_cast<unsigned char>(pin[i])))
+        ++i;
     std::string_view digits = pin.substr(digitsStart, i - digitsStart);
-    while (digits.size() > 1 && digits.front() == '0') digits.remove_prefix(1);
+    while (digits.size() > 1 && digits.front() == '0')
+        digits.remove_prefix(1);
     return {pin.substr(0, digitsStart), digits, pin.substr(i)};
 }
 

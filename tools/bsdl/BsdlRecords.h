@@ -20,7 +20,20 @@
 namespace tvo::tools::bsdl {
 
 enum class ScanPinKind : uint8_t { Normal, TRST, TCK, TDO, TDI, TMS, Power, Ground };
-enum class CellKind : uint8_t { Undefined, BC_0, BC_1, BC_2, BC_3, BC_4, BC_5, BC_6, BC_7, BC_8, BC_9, BC_10 };
+enum class CellKind : uint8_t {
+    Undefined,
+    BC_0,
+    BC_1,
+    BC_2,
+    BC_3,
+    BC_4,
+    BC_5,
+    BC_6,
+    BC_7,
+    BC_8,
+    BC_9,
+    BC_10
+};
 enum class CellFunction : uint8_t {
     Undefined,
     Input,
@@ -118,9 +131,9 @@ struct EntityRecord {
     std::string Filename;
     uint32_t Instruction_SAMPLE = 0xFFFFFFFF;
     std::string PinNumber_TDI, PinNumber_TDO, PinNumber_TMS, PinNumber_TCK, PinNumber_TRST;
-    std::vector<ScanPinRecord> Pins;             // ordered by pin number (see ComparePinNumbers)
+    std::vector<ScanPinRecord> Pins;               // ordered by pin number (see ComparePinNumbers)
     std::vector<BoundaryCellRecord> BoundaryCells; // position = cell number
-    std::vector<OpCodeRecord> OpCodes;           // one per instruction and opcode, file order
+    std::vector<OpCodeRecord> OpCodes;             // one per instruction and opcode, file order
     std::vector<RegisterAssociationRecord> RegisterAssociations;
 
     // The rest of the file.
@@ -131,7 +144,7 @@ struct EntityRecord {
     std::string IdCodeRegister;   // 32 characters '0'/'1'/'X', or empty
     std::string UserCodeRegister; // likewise
     std::string DesignWarning;
-    std::string PinMapName; // the PIN_MAP_STRING constant used
+    std::string PinMapName;        // the PIN_MAP_STRING constant used
     std::vector<std::string> Uses; // packages of the use clauses: "STD_1149_1_2001"
     std::vector<PortRecord> Ports;
 
@@ -151,9 +164,9 @@ uint32_t PatternValue(std::string_view pattern);
 bool ComparePinNumbers(std::string_view a, std::string_view b);
 
 // Names of the enumeration values as BSDL writes them.
-std::string_view PortModeName(PortMode mode);                // "in", "linkage", ...
-std::string_view CellFunctionName(CellFunction function);    // "INPUT", "OBSERVE_ONLY", ...
-std::string_view DisableResultName(DisableResult result);    // "Z", "WEAK0", ...
-std::string_view BitValueName(BitValue value);               // "0", "1", "X"
+std::string_view PortModeName(PortMode mode);             // "in", "linkage", ...
+std::string_view CellFunctionName(CellFunction function); // "INPUT", "OBSERVE_ONLY", ...
+std::string_view DisableResultName(DisableResult result); // "Z", "WEAK0", ...
+std::string_view BitValueName(BitValue value);            // "0", "1", "X"
 
 } // namespace tvo::tools::bsdl
