@@ -323,6 +323,7 @@ INSTANTIATE_TEST_SUITE_P(
         Fault{"entity is 3;", "entity is 99999999999;", 16, "out of range"},
         Fault{"TCK : in bit; TDI", "TCK : in bit; TCK", 4, "port TCK is declared twice"},
         Fault{"bit_vector(1 downto 0)", "bit_vector(1 to 0)", 5, "empty range"},
+        Fault{"bit_vector(0 to 1)", "bit_vector(0 to 2147483647)", 6, "more than 1048576 bits"},
         Fault{"entity is \"X01\"", "entity is \"X1\"", 19, "INSTRUCTION_CAPTURE"}));
 
 TEST(BsdlImport, GarbageAndMissingFiles) {

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -33,6 +34,8 @@ bool IsWordChar(char c) {
 [[noreturn]] void Fail(int line, const std::string& message) {
     throw BsdlError(line, message);
 }
+
+constexpr int64_t MaxVectorBits = 1 << 20;
 
 // ---------------------------------------------------------------------------
 // VHDL-level tokens.
@@ -483,6 +486,10 @@ private:
                 if ((d == "TO") != (port.First <= port.Last) && port.First != port.Last)
                     Fail(dir.Line, "empty range " + std::to_string(port.First) + " " + dir.Text + " " +
                                        std::to_string(port.Last) + " of port " + names.front().Text);
+                // No package has anywhere near this many pins on one port.
+                if (std::abs(static_cast<int64_t>(port.Last) - port.First) >= MaxVectorBits)
+                    Fail(dir.Line, "port " + names.front().Text + " has more than " +
+                                       std::to_string(MaxVectorBits) + " bits");
                 ExpectClose(rangeOpen);
             } else if (typeName != "BIT") {
                 Fail(type.Line, "unknown port type '" + type.Text + "' (bit or bit_vector)");
@@ -696,8 +703,9 @@ private:
             return {it->second, 0};
         }
         if (!port.IsVector) Fail(line, what + " gives port " + name + " an index, but it is a single bit");
-        for (int32_t i = 0; i < port.Count(); ++i)
-            if (port.IndexAt(i) == *index) return {it->second, i};
+        const int64_t offset = port.First <= port.Last ? static_cast<int64_t>(*index) - port.First
+                                                       : static_cast<int64_t>(port.First) - *index;
+        if (offset >= 0 && offset < port.Count()) return {it->second, static_cast<int32_t>(offset)};
         Fail(line, what + " names " + name + "(" + std::to_string(*index) + "), outside the port's range");
     }
 
