@@ -293,6 +293,17 @@ namespace TimerHandler {
 constexpr DISPID HandleTimer = 267;
 }
 
+// Served by the plug-in: the clock-core generators, one operation each.
+namespace ClockCoreGenerator {
+constexpr DISPID CheckClockCore = 509375; // (clock core) -> Boolean
+}
+namespace ClockCoreTemplateGenerator {
+constexpr DISPID FillTemplate = 509426; // (template) -> Boolean
+}
+namespace TargetCoreGenerator {
+constexpr DISPID GenerateTargetCore = 509469; // (text file, target core)
+}
+
 // ---------------------------------------------------------------------------
 // Served by the host: the device in a JTAG chain (ITarvoDevice).
 namespace TarvoDevice {
@@ -485,5 +496,57 @@ constexpr DISPID AddStatistics = 503741;
 constexpr DISPID RunStarted = 503743;
 constexpr DISPID RunFinished = 503744;
 } // namespace FlowRunner
+
+// ---------------------------------------------------------------------------
+// Served by the host: the clock-core objects that the generators read and fill.
+namespace ClockCore {
+constexpr DISPID ModifierData = 509438; // (output name) -> modifier data or null
+}
+
+namespace ClockModifierData {
+constexpr DISPID Numerator = 509430;
+constexpr DISPID Denominator = 509431;
+constexpr DISPID Scale = 509433;
+} // namespace ClockModifierData
+
+namespace ClockCoreTemplate {
+constexpr DISPID SetParameter = 509455; // (name, flag, value)
+constexpr DISPID Input = 509457;        // (index) -> modifier target
+constexpr DISPID TargetCount = 509458;
+constexpr DISPID Target = 509459; // (index) -> modifier target
+constexpr DISPID ActualCount = 509460;
+constexpr DISPID Actual = 509461; // (index) -> output actual
+constexpr DISPID Prepare = 509462;
+} // namespace ClockCoreTemplate
+
+namespace ClockModifierTarget {
+constexpr DISPID Name = 509439;
+constexpr DISPID Frequency = 509441; // MHz
+} // namespace ClockModifierTarget
+
+namespace ClockOutputActual {
+constexpr DISPID Name = 509449;
+constexpr DISPID Multiply = 509450;
+constexpr DISPID Divide = 509451;
+constexpr DISPID Phase = 509452;
+constexpr DISPID TargetIndex = 509454;
+} // namespace ClockOutputActual
+
+namespace TextFile {
+constexpr DISPID AddLine = 509468; // (text)
+}
+
+// Outputs are named by a character code passed as an integer (65..68 for A..D).
+namespace TargetCore {
+constexpr DISPID InputFrequency = 509938; // MHz
+constexpr DISPID OutputMode = 509940;     // (code) -> 0 phase shift, 1 divide, 2 multiply
+constexpr DISPID OutputValue = 509941;    // (code)
+constexpr DISPID OutputEnabled = 509942;  // (code)
+constexpr DISPID OutputLabel = 509943;    // (code)
+constexpr DISPID CoreName = 509950;
+constexpr DISPID CommandLine = 509954;
+constexpr DISPID Parameter = 509956; // (name)
+constexpr DISPID ReportError = 509960; // (text)
+} // namespace TargetCore
 
 } // namespace tvo::dispid
