@@ -849,11 +849,12 @@ private:
                                                                                    : PinElectrical::Passive;
     }
 
-    // A '0'/'1' pattern (X too where `allowX`), blanks removed.
-    static std::string Pattern(std::string_view text, bool allowX) {
+    // A pattern of '0', '1' and 'X' with blanks removed; "" when the text
+    // holds anything else.
+    static std::string Pattern(std::string_view text) {
         std::string p = Upper(WithoutBlanks(text));
         for (char c : p)
-            if (c != '0' && c != '1' && !(allowX && c == 'X')) return {};
+            if (c != '0' && c != '1' && c != 'X') return {};
         return p;
     }
 
@@ -873,7 +874,7 @@ private:
             s.Symbol('(');
             for (;;) {
                 const auto code = s.Word("an opcode");
-                const std::string pattern = Pattern(code.Text, true);
+                const std::string pattern = Pattern(code.Text);
                 if (pattern.empty())
                     s.Error(code,
                             "opcode '" + code.Text + "' of " + name.Text + " is not made of 0, 1 and X");
@@ -894,7 +895,7 @@ private:
         R.Instruction_SAMPLE = OpCodeValue(R, "SAMPLE");
 
         if (const Attribute* capture = Find("INSTRUCTION_CAPTURE")) {
-            R.InstructionCapture = Pattern(capture->Value.Text, true);
+            R.InstructionCapture = Pattern(capture->Value.Text);
             if (R.InstructionCapture.empty() ||
                 static_cast<int32_t>(R.InstructionCapture.size()) != R.InstructionLength)
                 Fail(capture->Value.FirstLine(), "INSTRUCTION_CAPTURE \"" + capture->Value.Text +
@@ -925,7 +926,7 @@ private:
         for (const char* name : {"IDCODE_REGISTER", "USERCODE_REGISTER"}) {
             const Attribute* a = Find(name);
             if (!a) continue;
-            const std::string pattern = Pattern(a->Value.Text, true);
+            const std::string pattern = Pattern(a->Value.Text);
             if (pattern.size() != 32)
                 Fail(a->Value.FirstLine(), std::string(name) + " is not a pattern of 32 bits (0, 1, X)");
             (std::string(name) == "IDCODE_REGISTER" ? R.IdCodeRegister : R.UserCodeRegister) = pattern;
