@@ -3,8 +3,11 @@
 #include "core/ParameterText.h"
 #include "flow/VendorTools.h"
 #include "platform/Files.h"
+#include "platform/ui/Application.h"
 
 #include <array>
+#include <functional>
+#include <optional>
 
 namespace tvo {
 
@@ -77,7 +80,16 @@ private:
 
 } // namespace
 
-TTarvoDriver::TTarvoDriver(std::string coreExt) : FCoreExt(std::move(coreExt)) {}
+TTarvoDriver::TTarvoDriver(std::string coreExt) : FCoreExt(std::move(coreExt)) {
+    // The plug-in's forms belong to the host's main window.
+    if (const host::Client client = host::Client::GetClient()) {
+        try {
+            ui::Application::Instance().SetMainWindowHandle(client.GetMainWindowHandle());
+        } catch (const DispatchError&) {
+            // A host that cannot name its window leaves the forms unowned.
+        }
+    }
+}
 
 TTarvoDriver::~TTarvoDriver() {
     if (FDeviceImageHandle) UnregisterBitmapHandle(FDeviceImageHandle);
@@ -174,20 +186,25 @@ bool TTarvoDriver::GetProcessorInformation(DispatchPtr& information) {
 }
 
 std::string TTarvoDriver::GetEmbeddedConstraintFile() {
-    std::string result;
-    if (!FCustomConstraintFile.empty()) result = LocateFile(FCustomConstraintFile);
-    if (!result.empty()) return result;
-    std::vector<std::string> names = {GetDeviceName(), GetDeviceParameter("ProcessorDeviceName"), GetBaseName(),
-                                      GetFamilyName()};
-    DispatchPtr information;
-    if (GetProcessorInformation(information) && information) {
-        constexpr DISPID ProcessorInformation_GetName = 503890;
-        names.push_back(CallDispatch(information, ProcessorInformation_GetName).ToString());
-    }
-    for (const auto& name : names) {
-        result = LocateFile(name + ".Constraint");
-        if (!result.empty()) return result;
-    }
+    if (!FCustomConstraintFile.empty())
+        if (std::string path = LocateFile(FCustomConstraintFile); !path.empty()) return path;
+    // Each name is asked only when the ones before it found nothing; an
+    // empty name still counts (the bare ".Constraint").
+    const std::function<std::optional<std::string>()> names[] = {
+        [this] { return GetDeviceName(); },
+        [this] { return GetDeviceParameter("ProcessorDeviceName"); },
+        [this] { return GetBaseName(); },
+        [this] { return GetFamilyName(); },
+        [this]() -> std::optional<std::string> {
+            DispatchPtr information;
+            if (!GetProcessorInformation(information) || !information) return std::nullopt;
+            constexpr DISPID ProcessorInformation_GetName = 503890;
+            return CallDispatch(information, ProcessorInformation_GetName).ToString();
+        },
+    };
+    for (const auto& name : names)
+        if (const auto text = name())
+            if (std::string path = LocateFile(*text + ".Constraint"); !path.empty()) return path;
     return {};
 }
 
@@ -195,7 +212,7 @@ uint32_t TTarvoDriver::GetBitmapHandle() {
     if (!FDeviceImage) {
         // The generic picture comes from the host program's System folder; a
         // missing file means no picture, and the next call tries again.
-        auto generic = LoadBitmapFile(ProgramFolder() + "System/Generic_Hard_Device.bmp");
+        auto generic = LoadBitmapFile(HostProgramFolder() + "System/Generic_Hard_Device.bmp");
         if (generic) {
             FDeviceImage = std::make_unique<Bitmap>(std::move(*generic));
             // The family's own picture is copied onto it, centred, without

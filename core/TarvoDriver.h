@@ -7,6 +7,7 @@
 #include "core/AbstractDriver.h"
 #include "host/HostObjects.h"
 #include "platform/Bitmap.h"
+#include "platform/Files.h"
 #include "viewer/RackViewer.h"
 
 #include <memory>
@@ -179,6 +180,9 @@ public:
     virtual void ReadControlRegister();
     virtual void OpenChannel();
     virtual void CloseChannel();
+    // The folder of the host program, whose System folder holds the generic
+    // device picture.
+    virtual std::string HostProgramFolder() { return ProgramFolder(); }
 
     // The JTAG channel of the bound device (null view without a device or
     // channel), and the device's position in its chain (0 without a device).

@@ -16,6 +16,12 @@ public:
 
     int32_t Kind() const { return FKind; }
 
+    // Clock-core generators: a new counted object on every request, owned by
+    // whoever asked.
+    DispatchPtr ClockCoreGenerator() override;
+    DispatchPtr ClockCoreTemplateGenerator() override;
+    DispatchPtr ClockGeneratorTargetCore() override;
+
 private:
     int32_t FKind;
 };
