@@ -318,6 +318,7 @@ TEST_F(Flow, ErrorsEndTheRunAsFailure) {
     A->AddDependency(AsDispatch(C).Get());
     EXPECT_EQ(TryCallDispatch(Node(C.Get()).Get(), pf::RunAll, {Variant(nullptr)}, &out), E_UNEXPECTED);
     EXPECT_FALSE(Root->IsRunning());
+    A->ClearDependencies(); // the circle would keep the stages alive
 }
 
 TEST_F(Flow, ReportsReachOutputAndMessages) {
