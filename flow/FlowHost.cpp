@@ -17,8 +17,9 @@ DispatchPtr FromClient(DISPID dispid) {
     return client.Call(dispid).ToDispatch();
 }
 
-// Calls an operation that a host may not offer; answers false when it does not.
-bool TryCall(IDispatch* object, DISPID dispid, const std::vector<Variant>& args, Variant* result = nullptr) {
+} // namespace
+
+bool TryHostCall(IDispatch* object, DISPID dispid, const std::vector<Variant>& args, Variant* result) {
     if (!object) return false;
     Variant r;
     const HRESULT status = TryCallDispatch(object, dispid, args, &r);
@@ -27,8 +28,6 @@ bool TryCall(IDispatch* object, DISPID dispid, const std::vector<Variant>& args,
     if (result) *result = std::move(r);
     return true;
 }
-
-} // namespace
 
 DispatchPtr HostWorkspace() {
     return FromClient(dispid::Client::GetWorkspace);
@@ -47,7 +46,7 @@ DispatchPtr HostGUIManager() {
 std::string HostSystemFolder() {
     const host::Client client = host::Client::GetClient();
     Variant folder;
-    if (client && TryCall(client.Get(), dispid::Client::GetSystemFolder, {}, &folder) &&
+    if (client && TryHostCall(client.Get(), dispid::Client::GetSystemFolder, {}, &folder) &&
         !folder.ToString().empty())
         return IncludeTrailingPathDelimiter(folder.ToString());
     return ProgramFolder() + "System/";
@@ -55,17 +54,17 @@ std::string HostSystemFolder() {
 
 void HostProcessMessages() {
     const host::Client client = host::Client::GetClient();
-    if (client) TryCall(client.Get(), dispid::Client::ProcessMessages, {});
+    if (client) TryHostCall(client.Get(), dispid::Client::ProcessMessages, {});
 }
 
 void HostBusyCursor() {
     const host::Client client = host::Client::GetClient();
-    if (client) TryCall(client.Get(), dispid::Client::BusyCursor, {});
+    if (client) TryHostCall(client.Get(), dispid::Client::BusyCursor, {});
 }
 
 void HostRestoreCursor() {
     const host::Client client = host::Client::GetClient();
-    if (client) TryCall(client.Get(), dispid::Client::RestoreCursor, {});
+    if (client) TryHostCall(client.Get(), dispid::Client::RestoreCursor, {});
 }
 
 DispatchPtr HostDeviceInformation(const std::string& deviceName) {

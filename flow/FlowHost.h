@@ -12,6 +12,11 @@
 
 namespace tvo {
 
+// Calls an operation that a host may not offer: false when it does not (no
+// object, or the host does not know the operation); any other failure throws.
+bool TryHostCall(IDispatch* object, DISPID dispid, const std::vector<Variant>& args,
+                 Variant* result = nullptr);
+
 DispatchPtr HostWorkspace();
 DispatchPtr HostMessagesManager();
 DispatchPtr HostGUIManager();

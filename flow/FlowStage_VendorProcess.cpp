@@ -147,10 +147,8 @@ DispatchPtr TFlowStage_VendorProcess::GetProject() {
     DispatchPtr project = TFlowStage_WithDriver::GetProject();
     if (!project) return project;
     Variant related;
-    const HRESULT status = TryCallDispatch(project.Get(), dispid::Project::GetRelatedProject, {}, &related);
-    if (Succeeded(status) && related.ToDispatch()) return related.ToDispatch();
-    if (Failed(status) && status != E_NOTIMPL && status != DISP_E_MEMBERNOTFOUND)
-        ThrowStatus(status, "the host could not name the related project");
+    if (TryHostCall(project.Get(), dispid::Project::GetRelatedProject, {}, &related) && related.ToDispatch())
+        return related.ToDispatch();
     return project;
 }
 
