@@ -2,6 +2,6 @@
 
 namespace tvo {
 
-TQuorinDriver::TQuorinDriver(int32_t kind) : TTarvoDriver(".EDN"), FKind(kind) {}
+TQuorinDriver::TQuorinDriver(TDeviceKind kind) : TDeviceData(kind) {}
 
 } // namespace tvo

@@ -2,22 +2,13 @@
 // a device of a JTAG chain.
 #pragma once
 
-#include "core/TarvoDriver.h"
-
-#include <cstdint>
+#include "catalogue/DeviceData.h"
 
 namespace tvo {
 
-constexpr int32_t DeviceKindCount = 157;
-
-class TQuorinDriver : public TTarvoDriver {
+class TQuorinDriver : public TDeviceData {
 public:
-    explicit TQuorinDriver(int32_t kind);
-
-    int32_t Kind() const { return FKind; }
-
-private:
-    int32_t FKind;
+    explicit TQuorinDriver(TDeviceKind kind);
 };
 
 } // namespace tvo
