@@ -4,6 +4,8 @@
 
 namespace tvo {
 
-DispatchPtr BuildCompiledInEntity(const std::string&, TDeviceData&) { return {}; }
+DispatchPtr BuildCompiledInEntity(const std::string&, TDeviceData&) {
+    return {};
+}
 
 } // namespace tvo

@@ -15,13 +15,13 @@ namespace {
 // The boundary-scan descriptions compiled into the plug-in, in the order of
 // their tables.
 constexpr std::array<const char*, 27> CompiledInBSDLNames = {
-    "XC7V2000T_FHG1761.bsd",  "XC7V2000T_FLG1925.bsd", "XC7V585T_FFG1157.bsd",  "XC7V585T_FFG1761.bsd",
+    "XC7V2000T_FHG1761.bsd",  "XC7V2000T_FLG1925.bsd",  "XC7V585T_FFG1157.bsd",  "XC7V585T_FFG1761.bsd",
     "XC7VX1140T_FLG1928.bsd", "XC7VX1140T_FLG1930.bsd", "XC7VX330T_FFG1157.bsd", "XC7VX330T_FFG1761.bsd",
-    "XC7VX415T_FFG1157.bsd",  "XC7VX415T_FFG1158.bsd", "XC7VX415T_FFG1927.bsd", "XC7VX485T_FFG1158.bsd",
-    "XC7VX485T_FFG1927.bsd",  "XC7VX485T_FFG1157.bsd", "XC7VX485T_FFG1930.bsd", "XC7VX485T_FFG1761.bsd",
-    "XC7VX550T_FFG1158.bsd",  "XC7VX550T_FFG1927.bsd", "XC7VX690T_FFG1157.bsd", "XC7VX690T_FFG1761.bsd",
-    "XC7VX690T_FFG1158.bsd",  "XC7VX690T_FFG1926.bsd", "XC7VX690T_FFG1927.bsd", "XC7VX690T_FFG1930.bsd",
-    "XC7VX980T_FFG1926.bsd",  "XC7VX980T_FFG1928.bsd", "XC7VX980T_FFG1930.bsd",
+    "XC7VX415T_FFG1157.bsd",  "XC7VX415T_FFG1158.bsd",  "XC7VX415T_FFG1927.bsd", "XC7VX485T_FFG1158.bsd",
+    "XC7VX485T_FFG1927.bsd",  "XC7VX485T_FFG1157.bsd",  "XC7VX485T_FFG1930.bsd", "XC7VX485T_FFG1761.bsd",
+    "XC7VX550T_FFG1158.bsd",  "XC7VX550T_FFG1927.bsd",  "XC7VX690T_FFG1157.bsd", "XC7VX690T_FFG1761.bsd",
+    "XC7VX690T_FFG1158.bsd",  "XC7VX690T_FFG1926.bsd",  "XC7VX690T_FFG1927.bsd", "XC7VX690T_FFG1930.bsd",
+    "XC7VX980T_FFG1926.bsd",  "XC7VX980T_FFG1928.bsd",  "XC7VX980T_FFG1930.bsd",
 };
 
 std::string LowerCase(std::string text) {
@@ -53,7 +53,9 @@ std::string TDeviceData::GetDeviceDescription() {
     return GetVendorName() + " " + GetFamilyName() + " " + GetDeviceName();
 }
 
-std::string TDeviceData::GetVendorName() { return DeviceFamilyVendor("Virtex7"); }
+std::string TDeviceData::GetVendorName() {
+    return DeviceFamilyVendor("Virtex7");
+}
 
 DispatchPtr TDeviceData::GetBSDLEntity() {
     TBSDLDataList::TEntry* entry = BSDLDataList.Find(Parameters().BSDL);
@@ -70,7 +72,8 @@ DispatchPtr TDeviceData::GetDevicePin(int32_t index) {
         const int32_t count = std::min<int32_t>(GetDevicePinCount(), static_cast<int32_t>(rows.size()));
         std::vector<std::unique_ptr<TDevicePinData>> pins;
         pins.reserve(static_cast<size_t>(std::max(count, 0)));
-        for (int32_t i = 0; i < count; ++i) pins.push_back(std::make_unique<TDevicePinData>(Parameters().PinSet, i));
+        for (int32_t i = 0; i < count; ++i)
+            pins.push_back(std::make_unique<TDevicePinData>(Parameters().PinSet, i));
         Pins = std::move(pins);
         FPinsBuilt = true;
     }
@@ -78,6 +81,8 @@ DispatchPtr TDeviceData::GetDevicePin(int32_t index) {
     return AsDispatch(Pins[static_cast<size_t>(index)].get());
 }
 
-DispatchPtr TDeviceData::GetIOStandard(int32_t index) { return IOStandardMember(PinSet().Standards, index); }
+DispatchPtr TDeviceData::GetIOStandard(int32_t index) {
+    return IOStandardMember(PinSet().Standards, index);
+}
 
 } // namespace tvo

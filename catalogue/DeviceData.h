@@ -96,7 +96,9 @@ protected:
 private:
     const TBaseNameIdParameters& Die() const { return Row(BaseNameIdParameters, Parameters().BaseName); }
     const TPackageParameters& Package() const { return Row(PackageParameters, Parameters().Package); }
-    const TGradeParameters& PackageType() const { return Row(PackageTypeParameters, Parameters().PackageType); }
+    const TGradeParameters& PackageType() const {
+        return Row(PackageTypeParameters, Parameters().PackageType);
+    }
     const TGradeParameters& TemperatureGrade() const {
         return Row(TemperatureGradeParameters, Parameters().TemperatureGrade);
     }

@@ -145,8 +145,10 @@ std::unique_ptr<TDeviceFamilyRegistry> LibraryRegistry; // freed when the librar
 } // namespace
 
 TDeviceFamilyRegistry::TDeviceFamilyRegistry(const std::vector<std::string>& pluginFolders) {
-    for (const auto& entry : BuiltInFamilies) FFamilies[entry.Family] = {entry.Vendor, entry.EDIF};
-    for (const auto& folder : pluginFolders) ReadDeclaration(folder);
+    for (const auto& entry : BuiltInFamilies)
+        FFamilies[entry.Family] = {entry.Vendor, entry.EDIF};
+    for (const auto& folder : pluginFolders)
+        ReadDeclaration(folder);
 }
 
 void TDeviceFamilyRegistry::ReadDeclaration(const std::string& folder) {
@@ -176,7 +178,8 @@ std::vector<std::string> PluginFoldersOfRegistry(IDispatch* registry) {
     if (!registry) return folders;
     int32_t entries = 0;
     try {
-        entries = std::clamp(CallDispatch(registry, dispid::PluginsRegistry::Count).ToInt32(), 0, MaxRegistryEntries);
+        entries = std::clamp(CallDispatch(registry, dispid::PluginsRegistry::Count).ToInt32(), 0,
+                             MaxRegistryEntries);
     } catch (const DispatchError&) {
         return folders; // a registry that cannot count lists nothing
     }
@@ -195,8 +198,7 @@ std::vector<std::string> PluginFoldersOfRegistry(IDispatch* registry) {
 std::vector<std::string> InstalledPluginFolders() {
     DispatchPtr registry;
     try {
-        if (const host::Client client = host::Client::GetClient())
-            registry = client.GetPluginsRegistry();
+        if (const host::Client client = host::Client::GetClient()) registry = client.GetPluginsRegistry();
     } catch (const DispatchError&) {
         // A client without a plug-ins registry: as if there were no host.
     }

@@ -13,18 +13,26 @@ int32_t TDeviceIOStandardData::Release() {
     return count > 1 ? count - 1 : count;
 }
 
-std::string TDeviceIOStandardData::GetDisplayName() { return IOStandardRow(FID).DisplayName; }
+std::string TDeviceIOStandardData::GetDisplayName() {
+    return IOStandardRow(FID).DisplayName;
+}
 
-std::string TDeviceIOStandardData::GetParamName() { return IOStandardRow(FID).ParamName; }
+std::string TDeviceIOStandardData::GetParamName() {
+    return IOStandardRow(FID).ParamName;
+}
 
-int32_t TDeviceIOStandardData::GetSlewCount() { return std::popcount(IOStandardRow(FID).SlewRates); }
+int32_t TDeviceIOStandardData::GetSlewCount() {
+    return std::popcount(IOStandardRow(FID).SlewRates);
+}
 
 std::string TDeviceIOStandardData::GetSlewValue(int32_t index) {
     const auto bit = NthMember(IOStandardRow(FID).SlewRates, SlewRateCount, index);
     return bit ? SlewRateNames[*bit] : "";
 }
 
-int32_t TDeviceIOStandardData::GetDriveCount() { return std::popcount(IOStandardRow(FID).DriveStrengths); }
+int32_t TDeviceIOStandardData::GetDriveCount() {
+    return std::popcount(IOStandardRow(FID).DriveStrengths);
+}
 
 std::string TDeviceIOStandardData::GetDriveStrength(int32_t index) {
     const auto bit = NthMember(IOStandardRow(FID).DriveStrengths, DriveStrengthCount, index);
@@ -48,7 +56,8 @@ public:
 
     TDeviceIOStandardData& Get(TDeviceIOStandardID id) {
         const auto index = static_cast<size_t>(id);
-        if (!FLoaded || index >= FObjects.size()) throw std::logic_error("I/O standard objects are not loaded");
+        if (!FLoaded || index >= FObjects.size())
+            throw std::logic_error("I/O standard objects are not loaded");
         return *FObjects[index];
     }
 
@@ -61,7 +70,9 @@ TSharedIOStandards SharedIOStandards;
 
 } // namespace
 
-TDeviceIOStandardData& SharedIOStandard(TDeviceIOStandardID id) { return SharedIOStandards.Get(id); }
+TDeviceIOStandardData& SharedIOStandard(TDeviceIOStandardID id) {
+    return SharedIOStandards.Get(id);
+}
 
 DispatchPtr IOStandardMember(const TDeviceIOStandardSet& set, int32_t index) {
     const auto id = set.Member(index);

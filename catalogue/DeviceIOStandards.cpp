@@ -6,17 +6,38 @@ const char* const SlewRateNames[SlewRateCount] = {"SLOW", "FAST", "VERY_SLOW"};
 
 // Not in numeric order: the table grew as standards were added.
 const char* const DriveStrengthNames[DriveStrengthCount] = {
-    "2mA",  "3mA",  "4mA",  "6mA",  "7mA",   "8mA", "10mA", "12mA", "14mA", "16mA", "17mA",
+    "2mA",  "3mA",  "4mA",  "6mA",   "7mA", "8mA",  "10mA", "12mA", "14mA", "16mA", "17mA",
     "18mA", "20mA", "24mA", "3.5mA", "5mA", "15mA", "21mA", "25mA", "33mA", "35mA"};
 
 namespace {
 
 // Bit numbers in DriveStrengthNames.
 enum TDriveBit : uint32_t {
-    d2mA, d3mA, d4mA, d6mA, d7mA, d8mA, d10mA, d12mA, d14mA, d16mA, d17mA,
-    d18mA, d20mA, d24mA, d3_5mA, d5mA, d15mA, d21mA, d25mA, d33mA, d35mA,
+    d2mA,
+    d3mA,
+    d4mA,
+    d6mA,
+    d7mA,
+    d8mA,
+    d10mA,
+    d12mA,
+    d14mA,
+    d16mA,
+    d17mA,
+    d18mA,
+    d20mA,
+    d24mA,
+    d3_5mA,
+    d5mA,
+    d15mA,
+    d21mA,
+    d25mA,
+    d33mA,
+    d35mA,
 };
-template <class... B> constexpr uint32_t Drives(B... bits) { return (0u | ... | (1u << bits)); }
+template <class... B> constexpr uint32_t Drives(B... bits) {
+    return (0u | ... | (1u << bits));
+}
 
 constexpr uint8_t NoSlew = 0;
 constexpr uint8_t Slow = 1 << 0;

@@ -110,11 +110,13 @@ class TDeviceIOStandardSet {
 public:
     constexpr TDeviceIOStandardSet() = default;
     constexpr TDeviceIOStandardSet(std::initializer_list<TDeviceIOStandardID> ids) {
-        for (TDeviceIOStandardID id : ids) Include(id);
+        for (TDeviceIOStandardID id : ids)
+            Include(id);
     }
     static constexpr TDeviceIOStandardSet All() {
         TDeviceIOStandardSet s;
-        for (int32_t i = 0; i < DeviceIOStandardCount; ++i) s.Include(static_cast<TDeviceIOStandardID>(i));
+        for (int32_t i = 0; i < DeviceIOStandardCount; ++i)
+            s.Include(static_cast<TDeviceIOStandardID>(i));
         return s;
     }
 
@@ -189,25 +191,25 @@ namespace StdSet {
 using enum TDeviceIOStandardID;
 
 inline constexpr TDeviceIOStandardSet Differential{
-    sBLVDS25,       sDHSTLI,         sDHSTL18I,     sDHSTLI_DCI,    sDHSTL18I_DCI,   sDHSTLII,       sDHSTL18II,
-    sDHSTLII_DCI,   sDHSTL18II_DCI,  sDHSTLIIT_DCI, sDHSTL18IIT_DCI, sDHSUL12,       sDHSUL12_DCI,   sDMOBILE_DDR,
-    sDSSTL12,       sDSSTL12_DCI,    sDSSTL12T_DCI, sDSSTL135,      sDSSTL135_R,     sDSSTL135_DCI,  sDSSTL135T_DCI,
-    sDSSTL15,       sDSSTL15_R,      sDSSTL15_DCI,  sDSSTL15T_DCI,  sDSSTL18I,       sDSSTL18I_DCI,  sDSSTL18II,
-    sDSSTL18II_DCI, sDSSTL18IIT_DCI, sLVDS18,       sLVDS,          sMiniLVDS25,     sPPDS25,        sRSDS25,
-    sTMDS33};
+    sBLVDS25,      sDHSTLI,       sDHSTL18I,      sDHSTLI_DCI,   sDHSTL18I_DCI,   sDHSTLII,
+    sDHSTL18II,    sDHSTLII_DCI,  sDHSTL18II_DCI, sDHSTLIIT_DCI, sDHSTL18IIT_DCI, sDHSUL12,
+    sDHSUL12_DCI,  sDMOBILE_DDR,  sDSSTL12,       sDSSTL12_DCI,  sDSSTL12T_DCI,   sDSSTL135,
+    sDSSTL135_R,   sDSSTL135_DCI, sDSSTL135T_DCI, sDSSTL15,      sDSSTL15_R,      sDSSTL15_DCI,
+    sDSSTL15T_DCI, sDSSTL18I,     sDSSTL18I_DCI,  sDSSTL18II,    sDSSTL18II_DCI,  sDSSTL18IIT_DCI,
+    sLVDS18,       sLVDS,         sMiniLVDS25,    sPPDS25,       sRSDS25,         sTMDS33};
 
 // Standards that need the 2.5 V / 3.3 V drivers or the termination variants
 // of the high-range banks: the high-performance banks do without them.
 inline constexpr TDeviceIOStandardSet HighRangeOnly{
-    sBLVDS25, sDMOBILE_DDR, sDSSTL135_R,  sDSSTL15_R, sLVCMOS25, sLVCMOS33, sLVDS,     sLVTTL33,
-    sMiniLVDS25, sMOBILE_DDR, sPCI33_3, sPPDS25,     sRSDS25,    sSSTL135_R, sSSTL15_R, sTMDS33};
+    sBLVDS25,    sDMOBILE_DDR, sDSSTL135_R, sDSSTL15_R, sLVCMOS25, sLVCMOS33,  sLVDS,     sLVTTL33,
+    sMiniLVDS25, sMOBILE_DDR,  sPCI33_3,    sPPDS25,    sRSDS25,   sSSTL135_R, sSSTL15_R, sTMDS33};
 
 // Standards of the high-performance banks that the high-range banks also
 // offer: no DCI, no 1.2 V SSTL/HSTL, no 1.8 V LVDS.
 inline constexpr TDeviceIOStandardSet HighPerformanceAndRange{
-    sDHSTLI, sDHSTL18I, sDHSTLII, sDHSTL18II, sDHSUL12,  sDSSTL135, sDSSTL15, sDSSTL18I,
-    sDSSTL18II, sHSTLI, sHSTLI_18, sHSTLII,   sHSTLII_18, sHSUL12,  sLVCMOS12, sLVCMOS15,
-    sLVCMOS18, sSSTL135, sSSTL15,  sSSTL18I,  sSSTL18II};
+    sDHSTLI,   sDHSTL18I,  sDHSTLII,  sDHSTL18II, sDHSUL12, sDSSTL135,  sDSSTL15,
+    sDSSTL18I, sDSSTL18II, sHSTLI,    sHSTLI_18,  sHSTLII,  sHSTLII_18, sHSUL12,
+    sLVCMOS12, sLVCMOS15,  sLVCMOS18, sSSTL135,   sSSTL15,  sSSTL18I,   sSSTL18II};
 
 inline constexpr TDeviceIOStandardSet All = TDeviceIOStandardSet::All();
 // A pair of a high-performance bank ("S63").

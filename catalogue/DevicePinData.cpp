@@ -19,6 +19,8 @@ const TPinParameters& PinRow(TDevicePinSet pinSet, int32_t index) {
 TDevicePinData::TDevicePinData(TDevicePinSet pinSet, int32_t index)
     : FPinSet(pinSet), FIndex(index), FRow(PinRow(pinSet, index)) {}
 
-DispatchPtr TDevicePinData::GetIOStandard(int32_t index) { return IOStandardMember(FRow.Standards, index); }
+DispatchPtr TDevicePinData::GetIOStandard(int32_t index) {
+    return IOStandardMember(FRow.Standards, index);
+}
 
 } // namespace tvo

@@ -203,7 +203,13 @@ enum class TPackage : int32_t {
 };
 
 enum class TPackageType : int32_t { ePackageType_FF, ePackageType_FH, ePackageType_FL };
-enum class TSpeedGrade : int32_t { eSpeedGrade_1, eSpeedGrade_2, eSpeedGrade_2G, eSpeedGrade_2L, eSpeedGrade_3 };
+enum class TSpeedGrade : int32_t {
+    eSpeedGrade_1,
+    eSpeedGrade_2,
+    eSpeedGrade_2G,
+    eSpeedGrade_2L,
+    eSpeedGrade_3
+};
 enum class TTemperatureGrade : int32_t { eTemperatureGrade_C, eTemperatureGrade_E, eTemperatureGrade_I };
 enum class TOptionDesignator : int32_t { eOptionDesignator_G, eOptionDesignator_None };
 

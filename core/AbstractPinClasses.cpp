@@ -5,8 +5,9 @@
 
 namespace tvo {
 
-HRESULT TAbstractDevicePin::Invoke(DISPID dispid, const GUID& iid, LCID lcid, uint16_t flags, DISPPARAMS* params,
-                                   VARIANT* result, EXCEPINFO* excepInfo, uint32_t* argErr) {
+HRESULT TAbstractDevicePin::Invoke(DISPID dispid, const GUID& iid, LCID lcid, uint16_t flags,
+                                   DISPPARAMS* params, VARIANT* result, EXCEPINFO* excepInfo,
+                                   uint32_t* argErr) {
     namespace d = dispid::DevicePin;
     switch (dispid) {
         TVO_OP(d::GetPinNumber, 0, GetPinNumber());

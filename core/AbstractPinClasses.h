@@ -12,8 +12,8 @@ namespace tvo {
 
 class TAbstractDevicePin : public TAbstractSupportService {
 public:
-    HRESULT Invoke(DISPID dispid, const GUID& iid, LCID lcid, uint16_t flags, DISPPARAMS* params, VARIANT* result,
-                   EXCEPINFO* excepInfo, uint32_t* argErr) override;
+    HRESULT Invoke(DISPID dispid, const GUID& iid, LCID lcid, uint16_t flags, DISPPARAMS* params,
+                   VARIANT* result, EXCEPINFO* excepInfo, uint32_t* argErr) override;
     bool SupportsService(std::string_view name) override;
 
     virtual std::string GetPinNumber() = 0;
@@ -45,8 +45,8 @@ public:
 
 class TAbstractDeviceIOStandard : public TAbstractSupportService {
 public:
-    HRESULT Invoke(DISPID dispid, const GUID& iid, LCID lcid, uint16_t flags, DISPPARAMS* params, VARIANT* result,
-                   EXCEPINFO* excepInfo, uint32_t* argErr) override;
+    HRESULT Invoke(DISPID dispid, const GUID& iid, LCID lcid, uint16_t flags, DISPPARAMS* params,
+                   VARIANT* result, EXCEPINFO* excepInfo, uint32_t* argErr) override;
     bool SupportsService(std::string_view name) override;
 
     virtual std::string GetDisplayName() = 0;

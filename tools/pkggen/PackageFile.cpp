@@ -71,14 +71,16 @@ namespace tvo::tools {
 namespace {
 
 [[noreturn]] void Fail(const std::string& fileName, int line, const std::string& message) {
-    throw PackageFileError(fileName + (line > 0 ? ":" + std::to_string(line) : std::string()) + ": " + message);
+    throw PackageFileError(fileName + (line > 0 ? ":" + std::to_string(line) : std::string()) + ": " +
+                           message);
 }
 
 std::vector<std::string> SplitBlanks(std::string_view line) {
     std::vector<std::string> tokens;
     std::istringstream in{std::string(line)};
     std::string token;
-    while (in >> token) tokens.push_back(token);
+    while (in >> token)
+        tokens.push_back(token);
     return tokens;
 }
 
@@ -100,13 +102,16 @@ bool IsNumber(const std::string& text) {
 }
 
 std::string Trimmed(std::string_view text) {
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
+        text.remove_prefix(1);
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
+        text.remove_suffix(1);
     return std::string(text);
 }
 
 std::string Upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return text;
 }
 
@@ -132,16 +137,17 @@ PackageFile ParsePackageFile(std::string_view text, const std::string& fileName)
         case State::Title: {
             const auto tokens = SplitBlanks(line);
             if (tokens.size() < 4 || tokens[0] != "Device/Package")
-                Fail(fileName, lineNumber, "not a package file: expected \"Device/Package <device> <date> <time>\"");
+                Fail(fileName, lineNumber,
+                     "not a package file: expected \"Device/Package <device> <date> <time>\"");
             file.Device = tokens[1];
             file.Date = tokens[2] + " " + tokens[3];
             state = State::Header;
             break;
         }
         case State::Header: {
-            static const char* const columns[] = {"Pin",          "Pin Name",           "Memory Byte Group",
-                                                  "Bank",         "VCCAUX Group",       "Super Logic Region",
-                                                  "I/O Type",     "No-Connect"};
+            static const char* const columns[] = {"Pin",      "Pin Name",     "Memory Byte Group",
+                                                  "Bank",     "VCCAUX Group", "Super Logic Region",
+                                                  "I/O Type", "No-Connect"};
             size_t at = 0;
             for (const char* column : columns) {
                 at = line.find(column, at);
@@ -174,14 +180,14 @@ PackageFile ParsePackageFile(std::string_view text, const std::string& fileName)
             row.VccauxGroup = tokens[4];
             row.Region = tokens[5];
             row.IOType = tokens[6];
-            for (size_t i = 7; i < tokens.size(); ++i) row.NoConnect += (i > 7 ? " " : "") + tokens[i];
+            for (size_t i = 7; i < tokens.size(); ++i)
+                row.NoConnect += (i > 7 ? " " : "") + tokens[i];
             if (!std::regex_match(row.Ball, ball)) Fail(fileName, lineNumber, "not a ball name: " + row.Ball);
             if (!balls.insert(row.Ball).second) Fail(fileName, lineNumber, "ball listed twice: " + row.Ball);
             file.Rows.push_back(std::move(row));
             break;
         }
-        case State::Done:
-            Fail(fileName, lineNumber, "text after the pin total");
+        case State::Done: Fail(fileName, lineNumber, "text after the pin total");
         }
     }
     if (state != State::Done) Fail(fileName, 0, "incomplete package file: no \"Total Number of Pins\" line");
@@ -202,9 +208,8 @@ Group GroupOf(const PackageRow& row, const std::string& fileName) {
 
 bool IsConfigurationFunction(const std::string& f) {
     static const std::regex numbered(R"((A|D)\d\d|RS\d)");
-    static const std::set<std::string> named = {"MOSI",   "DIN",    "DOUT",   "CSO_B",  "CSI_B",
-                                                "FCS_B",  "FOE_B",  "FWE_B",  "ADV_B",  "RDWR_B",
-                                                "PUDC_B", "EMCCLK"};
+    static const std::set<std::string> named = {"MOSI",  "DIN",   "DOUT",  "CSO_B",  "CSI_B",  "FCS_B",
+                                                "FOE_B", "FWE_B", "ADV_B", "RDWR_B", "PUDC_B", "EMCCLK"};
     return named.count(f) || std::regex_match(f, numbered);
 }
 
@@ -216,7 +221,7 @@ bool IsPlainFunction(const std::string& f) {
 // A user I/O name taken apart.
 struct UserIOName {
     bool Pair = false;
-    int Number = 0;    // pair number, or the single pin's number
+    int Number = 0; // pair number, or the single pin's number
     bool Positive = false;
     std::vector<std::string> Functions;
     std::string Bank;
@@ -236,7 +241,8 @@ UserIOName ParseUserIO(const PackageRow& row, const std::string& fileName) {
     static const std::regex singleToken(R"(\d{1,2})");
     UserIOName name;
     std::smatch match;
-    if (tokens.size() < 3 || tokens[0] != "IO") Fail(fileName, row.Line, "not a user I/O name: " + row.Function);
+    if (tokens.size() < 3 || tokens[0] != "IO")
+        Fail(fileName, row.Line, "not a user I/O name: " + row.Function);
     if (std::regex_match(tokens[1], match, pairToken)) {
         name.Pair = true;
         name.Number = std::stoi(match[1].str());
@@ -248,7 +254,8 @@ UserIOName ParseUserIO(const PackageRow& row, const std::string& fileName) {
     }
     name.Bank = tokens.back();
     if (name.Bank != row.Bank)
-        Fail(fileName, row.Line, row.Function + " names bank " + name.Bank + " but the Bank column says " + row.Bank);
+        Fail(fileName, row.Line,
+             row.Function + " names bank " + name.Bank + " but the Bank column says " + row.Bank);
     name.Functions.assign(tokens.begin() + 2, tokens.end() - 1);
     for (const auto& f : name.Functions)
         if (!IsConfigurationFunction(f) && !IsPlainFunction(f) && f != "SRCC" && f != "MRCC" && f != "VREF")
@@ -264,7 +271,8 @@ bool IsClockCapable(const UserIOName& name) {
     return name.Pair && (Has(name.Functions, "SRCC") || Has(name.Functions, "MRCC"));
 }
 
-PinRow UserIORow(const PackageRow& row, const UserIOName& name, const std::map<std::string, std::vector<int>>& ccPairs) {
+PinRow UserIORow(const PackageRow& row, const UserIOName& name,
+                 const std::map<std::string, std::vector<int>>& ccPairs) {
     PinRow pin;
     const bool highPerformance = row.IOType == "HP";
     std::set<std::string> options = {"IO"};
@@ -287,9 +295,9 @@ PinRow UserIORow(const PackageRow& row, const UserIOName& name, const std::map<s
         if (f == "EMCCLK") options.insert("CLK");
     }
     pin.Standards = highPerformance ? (name.Pair ? "S63" : "HPSingle") : (name.Pair ? "HRPair" : "HRSingle");
-    static const char* const order[] = {"IO",     "VREF",   "CLK",    "Special",      "InputOnly",   "DCIP",
-                                        "DCIN",   "DiffP",  "DiffN",  "HDiffP",       "HDiffN",      "TransmitDiff",
-                                        "ReceiveDiff", "ClkDiffP", "ClkDiffN", "DLL"};
+    static const char* const order[] = {
+        "IO",    "VREF",   "CLK",    "Special",      "InputOnly",   "DCIP",     "DCIN",     "DiffP",
+        "DiffN", "HDiffP", "HDiffN", "TransmitDiff", "ReceiveDiff", "ClkDiffP", "ClkDiffN", "DLL"};
     for (const char* option : order)
         if (options.count(option)) pin.Options.push_back(option);
     return pin;
@@ -318,7 +326,8 @@ PinRow TransceiverRow(const PackageRow& row, const std::string& fileName) {
         Fail(fileName, row.Line, "unknown transceiver pin: " + row.Function);
     }
     if (bank != row.Bank)
-        Fail(fileName, row.Line, row.Function + " names bank " + bank + " but the Bank column says " + row.Bank);
+        Fail(fileName, row.Line,
+             row.Function + " names bank " + bank + " but the Bank column says " + row.Bank);
     return pin;
 }
 
@@ -375,7 +384,9 @@ PinSet DerivePinSet(const PackageFile& file) {
 
 namespace {
 
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+std::string Quoted(const std::string& text) {
+    return "\"" + text + "\"";
+}
 
 std::string Header(const std::string& what) {
     return "// " + what +
@@ -385,7 +396,9 @@ std::string Header(const std::string& what) {
 
 } // namespace
 
-std::string PinSetFileName(const PinSet& pinSet) { return "PinSet_" + pinSet.Name + ".cpp"; }
+std::string PinSetFileName(const PinSet& pinSet) {
+    return "PinSet_" + pinSet.Name + ".cpp";
+}
 
 std::string EmitPinSet(const PinSet& pinSet) {
     std::ostringstream out;
@@ -404,13 +417,14 @@ std::string EmitPinSet(const PinSet& pinSet) {
         std::string options = "0";
         if (!pin.Options.empty()) {
             options = "PinOptions(";
-            for (size_t k = 0; k < pin.Options.size(); ++k) options += (k ? ", " : "") + pin.Options[k];
+            for (size_t k = 0; k < pin.Options.size(); ++k)
+                options += (k ? ", " : "") + pin.Options[k];
             options += ")";
         }
         const std::string standards = pin.Standards.empty() ? "{}" : "StdSet::" + pin.Standards;
         out << "    {" << Quoted(pin.Ball) << ", " << Quoted(pin.Bank) << ", " << Quoted(pin.DiffId) << ", "
-            << Quoted(pin.ClkDiffId) << ", " << options << ", " << standards << "}, // " << i << " " << pin.Function
-            << "\n";
+            << Quoted(pin.ClkDiffId) << ", " << options << ", " << standards << "}, // " << i << " "
+            << pin.Function << "\n";
     }
     out << "};\n// clang-format on\n\n} // namespace tvo::generated\n";
     return out.str();
@@ -427,7 +441,8 @@ std::string EmitIndex(const std::vector<PinSet>& pinSets) {
     out << "const TVendorPinSet VendorPinSets[] = {\n";
     for (const auto& pinSet : pinSets)
         out << "    {TDevicePinSet::ePinSet_" << pinSet.Name << ", generated::PinSet_" << pinSet.Name << ", "
-            << pinSet.Rows.size() << ", " << Quoted(pinSet.SourceFile) << "}, // " << pinSet.SourceDate << "\n";
+            << pinSet.Rows.size() << ", " << Quoted(pinSet.SourceFile) << "}, // " << pinSet.SourceDate
+            << "\n";
     out << "};\n// clang-format on\n";
     out << "const int32_t VendorPinSetCount = " << pinSets.size() << ";\n\n} // namespace tvo\n";
     return out.str();
@@ -454,7 +469,8 @@ std::map<std::string, std::string> GeneratePinSetSources(const std::string& vend
         const auto text = ReadFileBytes(JoinPath(vendorFolder, name));
         if (!text) throw PackageFileError(JoinPath(vendorFolder, name) + ": cannot read the file");
         PinSet pinSet = DerivePinSet(ParsePackageFile(*text, name));
-        if (!seen.insert(pinSet.Name).second) throw PackageFileError(name + ": a second file for " + pinSet.Name);
+        if (!seen.insert(pinSet.Name).second)
+            throw PackageFileError(name + ": a second file for " + pinSet.Name);
         sources[PinSetFileName(pinSet)] = EmitPinSet(pinSet);
         pinSets.push_back(std::move(pinSet));
     }

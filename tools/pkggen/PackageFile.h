@@ -31,9 +31,9 @@ struct PackageRow {
 };
 
 struct PackageFile {
-    std::string FileName; // "xc7v585tffg1157pkg.txt"
-    std::string Device;   // "xc7v585tffg1157"
-    std::string Date;     // "8/18/2011 15:52:20"
+    std::string FileName;         // "xc7v585tffg1157pkg.txt"
+    std::string Device;           // "xc7v585tffg1157"
+    std::string Date;             // "8/18/2011 15:52:20"
     std::vector<PackageRow> Rows; // in file order
 };
 
