@@ -1,7 +1,7 @@
 #include "catalogue/DeviceData.h"
 
 #include "catalogue/CompiledInEntity.h"
-#include "catalogue/DeviceFamilies.h"
+#include "catalogue/DeviceFamilyRegistry.h"
 #include "catalogue/DeviceIOStandardData.h"
 
 #include <algorithm>

@@ -39,7 +39,7 @@ public:
     ~TDeviceData() override;
 
     TDeviceKind Kind() const { return FKind; }
-    const TDeviceParameters& Parameters() const { return Row(DeviceParameters, FKind); }
+    const TDeviceParameters& Parameters() const { return TableRow(DeviceParameters, FKind); }
 
     uint32_t GetIdCode() override { return Parameters().IdCode; }
     std::string GetDeviceName() override { return Parameters().FullName; }
@@ -94,22 +94,24 @@ protected:
     TBSDLDataList BSDLDataList;
 
 private:
-    const TBaseNameIdParameters& Die() const { return Row(BaseNameIdParameters, Parameters().BaseName); }
-    const TPackageParameters& Package() const { return Row(PackageParameters, Parameters().Package); }
+    const TBaseNameIdParameters& Die() const { return TableRow(BaseNameIdParameters, Parameters().BaseName); }
+    const TPackageParameters& Package() const { return TableRow(PackageParameters, Parameters().Package); }
     const TGradeParameters& PackageType() const {
-        return Row(PackageTypeParameters, Parameters().PackageType);
+        return TableRow(PackageTypeParameters, Parameters().PackageType);
     }
     const TGradeParameters& TemperatureGrade() const {
-        return Row(TemperatureGradeParameters, Parameters().TemperatureGrade);
+        return TableRow(TemperatureGradeParameters, Parameters().TemperatureGrade);
     }
-    const TGradeParameters& SpeedGrade() const { return Row(SpeedGradeParameters, Parameters().SpeedGrade); }
+    const TGradeParameters& SpeedGrade() const {
+        return TableRow(SpeedGradeParameters, Parameters().SpeedGrade);
+    }
     const TGradeParameters& OptionDesignator() const {
-        return Row(OptionDesignatorParameters, Parameters().OptionDesignator);
+        return TableRow(OptionDesignatorParameters, Parameters().OptionDesignator);
     }
     const TDevicePackageResources& Resources() const {
-        return Row(DevicePackageResources, Parameters().DevicePackage);
+        return TableRow(DevicePackageResources, Parameters().DevicePackage);
     }
-    const TPinSetParameters& PinSet() const { return Row(PinSetParameters, Parameters().PinSet); }
+    const TPinSetParameters& PinSet() const { return TableRow(PinSetParameters, Parameters().PinSet); }
 
     bool FPinsBuilt = false;
 };

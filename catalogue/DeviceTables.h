@@ -347,7 +347,7 @@ extern const std::array<TDevicePackageResources, 28> DevicePackageResources;
 extern const std::array<TPinSetParameters, DevicePinSetCount> PinSetParameters;
 
 // Row lookups by enumeration value.
-template <class Table, class Enum> constexpr const auto& Row(const Table& table, Enum value) {
+template <class Table, class Enum> constexpr const auto& TableRow(const Table& table, Enum value) {
     return table[static_cast<size_t>(value)];
 }
 

@@ -54,7 +54,6 @@ struct TVendorPinSet {
     TDevicePinSet PinSet;
     const TPinParameters* Rows;
     int32_t RowCount;
-    const char* SourceFile; // the vendor file the rows were generated from
 };
 
 // Written by the generator (catalogue/generated/VendorPinSets.cpp).

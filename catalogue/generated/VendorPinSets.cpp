@@ -26,22 +26,22 @@ extern const TPinParameters PinSet_XC7VX485TFF1927[1924];
 
 // clang-format off
 const TVendorPinSet VendorPinSets[] = {
-    {TDevicePinSet::ePinSet_XC7V2000TFH1761, generated::PinSet_XC7V2000TFH1761, 1760, "xc7v2000tfhg1761pkg.txt"}, // 8/18/2011 15:46:50
-    {TDevicePinSet::ePinSet_XC7V2000TFL1925, generated::PinSet_XC7V2000TFL1925, 1924, "xc7v2000tflg1925pkg.txt"}, // 8/18/2011 15:49:36
-    {TDevicePinSet::ePinSet_XC7V585TFF1157, generated::PinSet_XC7V585TFF1157, 1156, "xc7v585tffg1157pkg.txt"}, // 8/18/2011 15:52:20
-    {TDevicePinSet::ePinSet_XC7V585TFF1761, generated::PinSet_XC7V585TFF1761, 1760, "xc7v585tffg1761pkg.txt"}, // 7/3/2012 16:27:18
-    {TDevicePinSet::ePinSet_XC7VX1140TFL1926, generated::PinSet_XC7VX1140TFL1926, 1924, "xc7vx1140tflg1926pkg.txt"}, // 4/30/2012 11:04:14
-    {TDevicePinSet::ePinSet_XC7VX1140TFL1928, generated::PinSet_XC7VX1140TFL1928, 1924, "xc7vx1140tflg1928pkg.txt"}, // 12/21/2011 14:31:25
-    {TDevicePinSet::ePinSet_XC7VX1140TFL1930, generated::PinSet_XC7VX1140TFL1930, 1924, "xc7vx1140tflg1930pkg.txt"}, // 12/21/2011 14:34:44
-    {TDevicePinSet::ePinSet_XC7VX330TFF1157, generated::PinSet_XC7VX330TFF1157, 1156, "xc7vx330tffg1157pkg.txt"}, // 12/21/2011 14:41:33
-    {TDevicePinSet::ePinSet_XC7VX330TFF1761, generated::PinSet_XC7VX330TFF1761, 1760, "xc7vx330tffg1761pkg.txt"}, // 12/21/2011 14:44:14
-    {TDevicePinSet::ePinSet_XC7VX415TFF1157, generated::PinSet_XC7VX415TFF1157, 1156, "xc7vx415tffg1157pkg.txt"}, // 12/21/2011 14:49:50
-    {TDevicePinSet::ePinSet_XC7VX415TFF1158, generated::PinSet_XC7VX415TFF1158, 1156, "xc7vx415tffg1158pkg.txt"}, // 12/21/2011 14:51:25
-    {TDevicePinSet::ePinSet_XC7VX415TFF1927, generated::PinSet_XC7VX415TFF1927, 1924, "xc7vx415tffg1927pkg.txt"}, // 12/21/2011 14:56:29
-    {TDevicePinSet::ePinSet_XC7VX485TFF1157, generated::PinSet_XC7VX485TFF1157, 1156, "xc7vx485tffg1157pkg.txt"}, // 8/18/2011 15:57:47
-    {TDevicePinSet::ePinSet_XC7VX485TFF1158, generated::PinSet_XC7VX485TFF1158, 1156, "xc7vx485tffg1158pkg.txt"}, // 8/18/2011 16:01:25
-    {TDevicePinSet::ePinSet_XC7VX485TFF1761, generated::PinSet_XC7VX485TFF1761, 1760, "xc7vx485tffg1761pkg.txt"}, // 8/18/2011 16:02:53
-    {TDevicePinSet::ePinSet_XC7VX485TFF1927, generated::PinSet_XC7VX485TFF1927, 1924, "xc7vx485tffg1927pkg.txt"}, // 8/18/2011 16:06:17
+    {TDevicePinSet::ePinSet_XC7V2000TFH1761, generated::PinSet_XC7V2000TFH1761, 1760}, // xc7v2000tfhg1761pkg.txt, 8/18/2011 15:46:50
+    {TDevicePinSet::ePinSet_XC7V2000TFL1925, generated::PinSet_XC7V2000TFL1925, 1924}, // xc7v2000tflg1925pkg.txt, 8/18/2011 15:49:36
+    {TDevicePinSet::ePinSet_XC7V585TFF1157, generated::PinSet_XC7V585TFF1157, 1156}, // xc7v585tffg1157pkg.txt, 8/18/2011 15:52:20
+    {TDevicePinSet::ePinSet_XC7V585TFF1761, generated::PinSet_XC7V585TFF1761, 1760}, // xc7v585tffg1761pkg.txt, 7/3/2012 16:27:18
+    {TDevicePinSet::ePinSet_XC7VX1140TFL1926, generated::PinSet_XC7VX1140TFL1926, 1924}, // xc7vx1140tflg1926pkg.txt, 4/30/2012 11:04:14
+    {TDevicePinSet::ePinSet_XC7VX1140TFL1928, generated::PinSet_XC7VX1140TFL1928, 1924}, // xc7vx1140tflg1928pkg.txt, 12/21/2011 14:31:25
+    {TDevicePinSet::ePinSet_XC7VX1140TFL1930, generated::PinSet_XC7VX1140TFL1930, 1924}, // xc7vx1140tflg1930pkg.txt, 12/21/2011 14:34:44
+    {TDevicePinSet::ePinSet_XC7VX330TFF1157, generated::PinSet_XC7VX330TFF1157, 1156}, // xc7vx330tffg1157pkg.txt, 12/21/2011 14:41:33
+    {TDevicePinSet::ePinSet_XC7VX330TFF1761, generated::PinSet_XC7VX330TFF1761, 1760}, // xc7vx330tffg1761pkg.txt, 12/21/2011 14:44:14
+    {TDevicePinSet::ePinSet_XC7VX415TFF1157, generated::PinSet_XC7VX415TFF1157, 1156}, // xc7vx415tffg1157pkg.txt, 12/21/2011 14:49:50
+    {TDevicePinSet::ePinSet_XC7VX415TFF1158, generated::PinSet_XC7VX415TFF1158, 1156}, // xc7vx415tffg1158pkg.txt, 12/21/2011 14:51:25
+    {TDevicePinSet::ePinSet_XC7VX415TFF1927, generated::PinSet_XC7VX415TFF1927, 1924}, // xc7vx415tffg1927pkg.txt, 12/21/2011 14:56:29
+    {TDevicePinSet::ePinSet_XC7VX485TFF1157, generated::PinSet_XC7VX485TFF1157, 1156}, // xc7vx485tffg1157pkg.txt, 8/18/2011 15:57:47
+    {TDevicePinSet::ePinSet_XC7VX485TFF1158, generated::PinSet_XC7VX485TFF1158, 1156}, // xc7vx485tffg1158pkg.txt, 8/18/2011 16:01:25
+    {TDevicePinSet::ePinSet_XC7VX485TFF1761, generated::PinSet_XC7VX485TFF1761, 1760}, // xc7vx485tffg1761pkg.txt, 8/18/2011 16:02:53
+    {TDevicePinSet::ePinSet_XC7VX485TFF1927, generated::PinSet_XC7VX485TFF1927, 1924}, // xc7vx485tffg1927pkg.txt, 8/18/2011 16:06:17
 };
 // clang-format on
 const int32_t VendorPinSetCount = 16;

@@ -441,8 +441,7 @@ std::string EmitIndex(const std::vector<PinSet>& pinSets) {
     out << "const TVendorPinSet VendorPinSets[] = {\n";
     for (const auto& pinSet : pinSets)
         out << "    {TDevicePinSet::ePinSet_" << pinSet.Name << ", generated::PinSet_" << pinSet.Name << ", "
-            << pinSet.Rows.size() << ", " << Quoted(pinSet.SourceFile) << "}, // " << pinSet.SourceDate
-            << "\n";
+            << pinSet.Rows.size() << "}, // " << pinSet.SourceFile << ", " << pinSet.SourceDate << "\n";
     out << "};\n// clang-format on\n";
     out << "const int32_t VendorPinSetCount = " << pinSets.size() << ";\n\n} // namespace tvo\n";
     return out.str();

@@ -1,6 +1,6 @@
 // The device family registry: built-in families, declaration files in plug-in
 // folders, and the host's plug-ins registry that names those folders.
-#include "catalogue/DeviceFamilies.h"
+#include "catalogue/DeviceFamilyRegistry.h"
 #include "host/Dispids.h"
 #include "platform/DispatchObject.h"
 #include "platform/Files.h"

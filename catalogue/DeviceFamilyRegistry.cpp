@@ -1,4 +1,4 @@
-#include "catalogue/DeviceFamilies.h"
+#include "catalogue/DeviceFamilyRegistry.h"
 
 #include "host/HostObjects.h"
 #include "platform/Dispatch.h"
