@@ -47,7 +47,13 @@ TBSDLDataList::TEntry* TBSDLDataList::Find(const std::string& name) {
 
 TDeviceData::TDeviceData(TDeviceKind kind) : TTarvoDriver(".EDN"), FKind(kind) {}
 
-TDeviceData::~TDeviceData() = default;
+TDeviceData::~TDeviceData() {
+    // The rack viewer may show this driver's pins: it goes before they do.
+    try {
+        ReleaseResources();
+    } catch (...) {
+    }
+}
 
 std::string TDeviceData::GetDeviceDescription() {
     return GetVendorName() + " " + GetFamilyName() + " " + GetDeviceName();
