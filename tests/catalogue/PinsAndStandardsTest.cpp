@@ -42,7 +42,7 @@ const std::pair<const char*, DISPID> FlagQueries[] = {
     {"DLL", dp::GetIsDLLPin},
 };
 
-struct TellingRow {
+struct ExpectedRow {
     int32_t Index;
     const char* Ball;
     const char* Bank;
@@ -54,7 +54,7 @@ struct TellingRow {
 };
 
 // Rows of XC7V585T in FFG1157 whose every field the pin model fixes.
-const TellingRow TellingRows[] = {
+const ExpectedRow ExpectedRows[] = {
     {0, "AF25", "14", "", "", {"IO"}, 36, "HSLV15_DCI"},
     {1, "AN33", "14", "1", "", {"IO", "Special", "DCIP", "DiffP"}, 63, "DHSTLI"},
     {2, "AN34", "14", "1", "", {"IO", "Special", "DCIN", "DiffN"}, 63, "DHSTLI"},
@@ -72,9 +72,9 @@ DispatchPtr Pin(const DispatchPtr& driver, int32_t index) {
     return Ask(driver, di::GetDevicePin, {index}).ToDispatch();
 }
 
-TEST(Pins, TellingRowsOfTheFirstPinSet) {
+TEST(Pins, RowsOfTheFirstPinSet) {
     const DispatchPtr driver = NewDriver(KindOfPinSet0);
-    for (const auto& row : TellingRows) {
+    for (const auto& row : ExpectedRows) {
         SCOPED_TRACE("pin " + std::to_string(row.Index));
         const DispatchPtr pin = Pin(driver, row.Index);
         ASSERT_TRUE(pin);
