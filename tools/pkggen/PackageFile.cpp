@@ -62,7 +62,7 @@
 #include <cctype>
 #include <dirent.h>
 #include <map>
-#include <regex>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -115,14 +115,70 @@ std::string Upper(std::string text) {
     return text;
 }
 
+// Reads a name from left to right, piece by piece; every piece either
+// matches (and is consumed) or leaves the scanner where it was.
+class Scanner {
+public:
+    explicit Scanner(std::string_view text) : FText(text) {}
+    explicit Scanner(std::string&&) = delete; // would outlive its text
+    bool AtEnd() const { return FText.empty(); }
+    bool Literal(std::string_view word) {
+        if (FText.substr(0, word.size()) != word) return false;
+        FText.remove_prefix(word.size());
+        return true;
+    }
+    // One of the given characters.
+    std::optional<char> OneOf(std::string_view characters) {
+        if (FText.empty() || characters.find(FText.front()) == std::string_view::npos) return std::nullopt;
+        const char c = FText.front();
+        FText.remove_prefix(1);
+        return c;
+    }
+    // min..max characters of a class.
+    std::optional<std::string> Run(int (*isClass)(int), size_t min, size_t max) {
+        size_t n = 0;
+        while (n < FText.size() && n < max && isClass(static_cast<unsigned char>(FText[n])))
+            ++n;
+        if (n < min) return std::nullopt;
+        std::string piece(FText.substr(0, n));
+        FText.remove_prefix(n);
+        return piece;
+    }
+    std::optional<std::string> Digits(size_t min = 1, size_t max = 9) { return Run(IsDigit, min, max); }
+    std::optional<std::string> Capitals(size_t min, size_t max) { return Run(IsCapital, min, max); }
+
+private:
+    static int IsDigit(int c) { return c >= '0' && c <= '9'; }
+    static int IsCapital(int c) { return c >= 'A' && c <= 'Z'; }
+    std::string_view FText;
+};
+
+// "Total Number of Pins, 1760" or "Total Number of Pins Generated, 1156".
+std::optional<size_t> PinTotal(const std::string& line) {
+    Scanner s(line);
+    if (!s.Literal("Total Number of Pins")) return std::nullopt;
+    s.Literal(" Generated");
+    while (s.OneOf(" \t")) {
+    }
+    if (!s.Literal(",")) return std::nullopt;
+    while (s.OneOf(" \t")) {
+    }
+    const auto digits = s.Digits();
+    if (!digits || !s.AtEnd()) return std::nullopt;
+    return std::stoul(*digits);
+}
+
+bool IsBallName(const std::string& ball) {
+    Scanner s(ball);
+    return s.Capitals(1, 3) && s.Digits(1, 3) && s.AtEnd();
+}
+
 } // namespace
 
 PackageFile ParsePackageFile(std::string_view text, const std::string& fileName) {
     PackageFile file;
     file.FileName = fileName;
     enum class State { Title, Header, Rows, Done } state = State::Title;
-    static const std::regex footer(R"(Total Number of Pins( Generated)?\s*,\s*(\d+))");
-    static const std::regex ball(R"([A-Z]{1,3}[0-9]{1,3})");
     std::set<std::string> balls;
     int lineNumber = 0;
     size_t pos = 0;
@@ -159,12 +215,10 @@ PackageFile ParsePackageFile(std::string_view text, const std::string& fileName)
             break;
         }
         case State::Rows: {
-            std::smatch match;
-            if (std::regex_match(line, match, footer)) {
-                const size_t total = std::stoul(match[2].str());
-                if (total != file.Rows.size())
+            if (const auto total = PinTotal(line)) {
+                if (*total != file.Rows.size())
                     Fail(fileName, lineNumber,
-                         "the file says " + std::to_string(total) + " pins but lists " +
+                         "the file says " + std::to_string(*total) + " pins but lists " +
                              std::to_string(file.Rows.size()));
                 state = State::Done;
                 break;
@@ -182,7 +236,7 @@ PackageFile ParsePackageFile(std::string_view text, const std::string& fileName)
             row.IOType = tokens[6];
             for (size_t i = 7; i < tokens.size(); ++i)
                 row.NoConnect += (i > 7 ? " " : "") + tokens[i];
-            if (!std::regex_match(row.Ball, ball)) Fail(fileName, lineNumber, "not a ball name: " + row.Ball);
+            if (!IsBallName(row.Ball)) Fail(fileName, lineNumber, "not a ball name: " + row.Ball);
             if (!balls.insert(row.Ball).second) Fail(fileName, lineNumber, "ball listed twice: " + row.Ball);
             file.Rows.push_back(std::move(row));
             break;
@@ -207,15 +261,22 @@ Group GroupOf(const PackageRow& row, const std::string& fileName) {
 }
 
 bool IsConfigurationFunction(const std::string& f) {
-    static const std::regex numbered(R"((A|D)\d\d|RS\d)");
+
     static const std::set<std::string> named = {"MOSI",  "DIN",   "DOUT",  "CSO_B",  "CSI_B",  "FCS_B",
                                                 "FOE_B", "FWE_B", "ADV_B", "RDWR_B", "PUDC_B", "EMCCLK"};
-    return named.count(f) || std::regex_match(f, numbered);
+    if (named.count(f)) return true;
+    Scanner address(f); // A<nn>, D<nn>
+    if (address.OneOf("AD") && address.Digits(2, 2) && address.AtEnd()) return true;
+    Scanner revision(f); // RS<n>
+    return revision.Literal("RS") && revision.Digits(1, 1) && revision.AtEnd();
 }
 
 bool IsPlainFunction(const std::string& f) {
-    static const std::regex plain(R"(T\d|DQS|VRN|VRP|AD\d{1,2}[PN])");
-    return std::regex_match(f, plain);
+    if (f == "DQS" || f == "VRN" || f == "VRP") return true;
+    Scanner byteGroup(f); // T<n>
+    if (byteGroup.Literal("T") && byteGroup.Digits(1, 1) && byteGroup.AtEnd()) return true;
+    Scanner analog(f); // AD<n>P, AD<n>N
+    return analog.Literal("AD") && analog.Digits(1, 2) && analog.OneOf("PN") && analog.AtEnd();
 }
 
 // A user I/O name taken apart.
@@ -237,18 +298,19 @@ UserIOName ParseUserIO(const PackageRow& row, const std::string& fileName) {
         else
             tokens.push_back(part);
     }
-    static const std::regex pairToken(R"(L(\d{1,2})([PN]))");
-    static const std::regex singleToken(R"(\d{1,2})");
     UserIOName name;
-    std::smatch match;
     if (tokens.size() < 3 || tokens[0] != "IO")
         Fail(fileName, row.Line, "not a user I/O name: " + row.Function);
-    if (std::regex_match(tokens[1], match, pairToken)) {
+    Scanner pair(tokens[1]);   // L<pair><P|N>
+    Scanner single(tokens[1]); // <n>
+    std::optional<std::string> number;
+    std::optional<char> side;
+    if (pair.Literal("L") && (number = pair.Digits(1, 2)) && (side = pair.OneOf("PN")) && pair.AtEnd()) {
         name.Pair = true;
-        name.Number = std::stoi(match[1].str());
-        name.Positive = match[2].str() == "P";
-    } else if (std::regex_match(tokens[1], singleToken)) {
-        name.Number = std::stoi(tokens[1]);
+        name.Number = std::stoi(*number);
+        name.Positive = *side == 'P';
+    } else if ((number = single.Digits(1, 2)) && single.AtEnd()) {
+        name.Number = std::stoi(*number);
     } else {
         Fail(fileName, row.Line, "not a user I/O name: " + row.Function);
     }
@@ -304,41 +366,47 @@ PinRow UserIORow(const PackageRow& row, const UserIOName& name,
 }
 
 PinRow TransceiverRow(const PackageRow& row, const std::string& fileName) {
-    static const std::regex lane(R"(MGT[XH](TX|RX)([PN])(\d+)_(\d+))");
-    static const std::regex refclk(R"(MGTREFCLK(\d)([PN])_(\d+))");
-    static const std::regex other(R"((MGTAVTTRCAL|MGTRREF)_(\d+))");
     PinRow pin;
-    std::smatch m;
-    std::string bank;
-    if (std::regex_match(row.Function, m, lane)) {
-        const bool transmit = m[1].str() == "TX";
-        const bool positive = m[2].str() == "P";
-        bank = m[4].str();
-        pin.DiffId = m[3].str() + "_" + bank + (transmit ? "T" : "R");
-        pin.Options = {positive ? "DiffP" : "DiffN", transmit ? "TransmitDiff" : "ReceiveDiff"};
-    } else if (std::regex_match(row.Function, m, refclk)) {
-        bank = m[3].str();
-        pin.ClkDiffId = m[1].str() + "_" + bank;
-        pin.Options = {m[2].str() == "P" ? "ClkDiffP" : "ClkDiffN"};
-    } else if (std::regex_match(row.Function, m, other)) {
-        bank = m[2].str();
+    std::optional<std::string> bank, channel;
+    std::optional<char> side;
+    Scanner lane(row.Function);        // MGT<X|H><TX|RX><P|N><channel>_<bank>
+    Scanner refclk(row.Function);      // MGTREFCLK<n><P|N>_<bank>
+    Scanner calibration(row.Function); // MGTAVTTRCAL_<bank>, MGTRREF_<bank>
+    bool transmit = false;
+    if (lane.Literal("MGT") && lane.OneOf("XH") && ((transmit = lane.Literal("TX")) || lane.Literal("RX")) &&
+        (side = lane.OneOf("PN")) && (channel = lane.Digits()) && lane.Literal("_") &&
+        (bank = lane.Digits()) && lane.AtEnd()) {
+        pin.DiffId = *channel + "_" + *bank + (transmit ? "T" : "R");
+        pin.Options = {*side == 'P' ? "DiffP" : "DiffN", transmit ? "TransmitDiff" : "ReceiveDiff"};
+    } else if (refclk.Literal("MGTREFCLK") && (channel = refclk.Digits(1, 1)) &&
+               (side = refclk.OneOf("PN")) && refclk.Literal("_") && (bank = refclk.Digits()) &&
+               refclk.AtEnd()) {
+        pin.ClkDiffId = *channel + "_" + *bank;
+        pin.Options = {*side == 'P' ? "ClkDiffP" : "ClkDiffN"};
+    } else if ((calibration.Literal("MGTAVTTRCAL_") || calibration.Literal("MGTRREF_")) &&
+               (bank = calibration.Digits()) && calibration.AtEnd()) {
+        // calibration resistor pins: no pair, no flags
     } else {
         Fail(fileName, row.Line, "unknown transceiver pin: " + row.Function);
     }
-    if (bank != row.Bank)
+    if (*bank != row.Bank)
         Fail(fileName, row.Line,
-             row.Function + " names bank " + bank + " but the Bank column says " + row.Bank);
+             row.Function + " names bank " + *bank + " but the Bank column says " + row.Bank);
     return pin;
 }
 
 // "xc7vx485tffg1927" -> "XC7VX485TFF1927": the die, then the package without
 // its lead-free "G".
 std::string PinSetName(const PackageFile& file) {
-    static const std::regex device(R"((xc7vx?\d+t)([a-z]{2})g(\d{4}))", std::regex::icase);
-    std::smatch m;
-    if (!std::regex_match(file.Device, m, device))
+    const std::string device = Upper(file.Device); // XC7V[X]<n>T<package type>G<balls>
+    Scanner s(device);
+    std::optional<std::string> size, type, balls;
+    const bool family = s.Literal("XC7V");
+    const bool extended = family && s.Literal("X");
+    if (!family || !(size = s.Digits()) || !s.Literal("T") || !(type = s.Capitals(2, 2)) || !s.Literal("G") ||
+        !(balls = s.Digits(4, 4)) || !s.AtEnd())
         Fail(file.FileName, 1, "not a Virtex-7 device and package: " + file.Device);
-    return Upper(m[1].str()) + Upper(m[2].str()) + m[3].str();
+    return std::string(extended ? "XC7VX" : "XC7V") + *size + "T" + *type + *balls;
 }
 
 } // namespace
