@@ -6,7 +6,7 @@
 
 namespace tvo {
 
-TQuorinDriver::TQuorinDriver(int32_t kind) : TTarvoDriver(".EDN"), FKind(kind) {}
+TQuorinDriver::TQuorinDriver(TDeviceKind kind) : TDeviceData(kind) {}
 
 DispatchPtr TQuorinDriver::ClockCoreGenerator() {
     return AsDispatch(MakeCounted<TClockCoreGenerator_Virtex7>());

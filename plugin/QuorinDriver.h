@@ -2,28 +2,19 @@
 // a device of a JTAG chain.
 #pragma once
 
-#include "core/TarvoDriver.h"
-
-#include <cstdint>
+#include "catalogue/DeviceData.h"
 
 namespace tvo {
 
-constexpr int32_t DeviceKindCount = 157;
-
-class TQuorinDriver : public TTarvoDriver {
+class TQuorinDriver : public TDeviceData {
 public:
-    explicit TQuorinDriver(int32_t kind);
-
-    int32_t Kind() const { return FKind; }
+    explicit TQuorinDriver(TDeviceKind kind);
 
     // Clock-core generators: a new counted object on every request, owned by
     // whoever asked.
     DispatchPtr ClockCoreGenerator() override;
     DispatchPtr ClockCoreTemplateGenerator() override;
     DispatchPtr ClockGeneratorTargetCore() override;
-
-private:
-    int32_t FKind;
 };
 
 } // namespace tvo
