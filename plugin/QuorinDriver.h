@@ -16,6 +16,13 @@ public:
 
     int32_t Kind() const { return FKind; }
 
+    // JTAG operations on the bound device, with the family's instruction
+    // codes: CFG_IN 5, USERCODE 8, JSTART 12, JSHUTDOWN 13.
+    bool ResetDevice() override;
+    uint8_t GetDeviceState() override;
+    int32_t ProgramDevice(const std::string& fileName) override;
+    uint32_t ReadUserCode() override;
+
 private:
     int32_t FKind;
 };

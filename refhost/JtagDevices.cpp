@@ -28,14 +28,12 @@ uint32_t WidthMask(int32_t width) {
 
 } // namespace
 
-HostTarvoDevice::HostTarvoDevice(int32_t chainIndex, ComPtr<JtagChannel> channel, DeviceDescription description)
+HostTarvoDevice::HostTarvoDevice(int32_t chainIndex, DispatchPtr channel, DeviceDescription description)
     : FChainIndex(chainIndex), FChannel(std::move(channel)), FDescription(std::move(description)) {
     AddService("TarvoDevice");
     namespace id = dispid::TarvoDevice;
     On(id::GetChainIndex, [this](const DispatchArgs&) { return Variant(FChainIndex); });
-    On(id::GetJTagChannel, [this](const DispatchArgs&) {
-        return Variant(FChannel ? static_cast<IDispatch*>(FChannel.Get()) : nullptr);
-    });
+    On(id::GetJTagChannel, [this](const DispatchArgs&) { return Variant(FChannel); });
     On(id::GetDriver, [this](const DispatchArgs&) { return Variant(FDriver); });
     On(id::GetDeviceName, [this](const DispatchArgs&) { return Variant(DeviceName()); });
     On(id::GetDeviceDescription, [this](const DispatchArgs&) {
@@ -61,11 +59,11 @@ HostTarvoDevice::HostTarvoDevice(int32_t chainIndex, ComPtr<JtagChannel> channel
         return Variant();
     });
     On(id::BeginAccess, [this](const DispatchArgs&) {
-        if (FChannel) FChannel->Open();
+        if (FChannel) CallDispatch(FChannel, dispid::JTagChannel::Open);
         return Variant();
     });
     On(id::EndAccess, [this](const DispatchArgs&) {
-        if (FChannel) FChannel->Close();
+        if (FChannel) CallDispatch(FChannel, dispid::JTagChannel::Close);
         return Variant();
     });
 }

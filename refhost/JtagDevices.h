@@ -16,11 +16,12 @@ namespace tvo::refhost {
 // download-stage shortcuts that run the driver's own operations.
 class HostTarvoDevice : public DispatchObject {
 public:
-    // The channel may be null: a device whose chain the host cannot reach.
-    HostTarvoDevice(int32_t chainIndex, ComPtr<JtagChannel> channel, DeviceDescription description);
+    // The channel (any IJTagChannel) may be null: a device whose chain the
+    // host cannot reach.
+    HostTarvoDevice(int32_t chainIndex, DispatchPtr channel, DeviceDescription description);
 
     int32_t ChainIndex() const { return FChainIndex; }
-    const ComPtr<JtagChannel>& Channel() const { return FChannel; }
+    const DispatchPtr& Channel() const { return FChannel; }
     const DeviceDescription& Description() const { return FDescription; }
     // The driver serving this device (not counted: drivers live as long as
     // the host process).
@@ -33,7 +34,7 @@ public:
 private:
     std::string DeviceName() const;
     int32_t FChainIndex;
-    ComPtr<JtagChannel> FChannel;
+    DispatchPtr FChannel;
     DeviceDescription FDescription;
     DispatchPtr FDriver;
     std::map<int32_t, uint32_t> FDebugRegisters;

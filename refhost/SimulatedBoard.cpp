@@ -23,7 +23,7 @@ SimulatedBoard::SimulatedBoard(const std::vector<DeviceDescription>& chain)
       FChannel(DispatchObject::Make<JtagChannel>(*FSimulator, IrLengths(chain))) {
     for (size_t i = 0; i < chain.size(); ++i) {
         const auto index = static_cast<int32_t>(i);
-        FDevices.push_back(DispatchObject::Make<HostTarvoDevice>(index, FChannel, chain[i]));
+        FDevices.push_back(DispatchObject::Make<HostTarvoDevice>(index, DispatchPtr(FChannel.Get()), chain[i]));
         FJTagDevices.push_back(DispatchObject::Make<HostJTagDevice>(index, FChannel, chain[i], DispatchPtr()));
         FChannel->SetJTagDevice(index, DispatchPtr(FJTagDevices.back().Get()));
     }
