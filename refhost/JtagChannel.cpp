@@ -2,6 +2,8 @@
 
 #include "host/Dispids.h"
 
+#include <bit>
+#include <cstring>
 #include <stdexcept>
 
 namespace tvo::refhost {
@@ -138,20 +140,39 @@ BitVector JtagChannel::ValueBits(int64_t value, int32_t length) {
 }
 
 void JtagChannel::TextBits(std::u16string_view text, BitVector& bits) {
+    static_assert(std::endian::native == std::endian::little);
     bits.Clear();
+    auto invalid = [&](size_t position) {
+        ThrowStatus(E_INVALIDARG, "bit text holds a character other than '0' and '1' at position " +
+                                      std::to_string(position + 1));
+    };
+    // The last character is the first bit. Four characters at a time: their
+    // low bits are gathered into one nibble, the last character in bit 0.
     uint64_t word = 0;
     int filled = 0;
-    for (size_t i = text.size(); i-- > 0;) {
-        const char16_t c = text[i];
-        if ((c & ~char16_t(1)) != u'0')
-            ThrowStatus(E_INVALIDARG, "bit text holds a character other than '0' and '1' at position " +
-                                          std::to_string(i + 1));
-        word |= uint64_t(c & 1) << filled;
-        if (++filled == 64) {
+    size_t remaining = text.size();
+    while (remaining >= 4) {
+        uint64_t chars;
+        std::memcpy(&chars, text.data() + remaining - 4, sizeof chars);
+        if ((chars & 0xFFFEFFFEFFFEFFFEull) != 0x0030003000300030ull) {
+            for (size_t i = remaining - 4; i < remaining; ++i)
+                if ((text[i] & ~char16_t(1)) != u'0') invalid(i);
+        }
+        const uint64_t lanes = chars & 0x0001000100010001ull;
+        const uint64_t nibble = ((lanes * 0x0008000400020001ull) >> 48) & 0xF;
+        word |= nibble << filled;
+        filled += 4;
+        remaining -= 4;
+        if (filled == 64) {
             bits.PushBits(word, 64);
             word = 0;
             filled = 0;
         }
+    }
+    while (remaining > 0) {
+        const char16_t c = text[--remaining];
+        if ((c & ~char16_t(1)) != u'0') invalid(remaining);
+        word |= uint64_t(c & 1) << filled++;
     }
     bits.PushBits(word, filled);
 }
