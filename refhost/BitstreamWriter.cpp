@@ -147,7 +147,7 @@ uint32_t FramesForConfigBits(int64_t configBits, int dies) {
 }
 
 std::string PartName(const std::string& deviceName) {
-    static const std::regex shape("XC([0-9A-Z]+)-[0-9]+[A-Z]?([A-Z]+[0-9]+)[A-Z]?", std::regex::icase);
+    static const std::regex shape("XC([0-9A-Z]+)-[0-9][A-Z]?([A-Z]{3}[0-9]+)[A-Z]?", std::regex::icase);
     std::smatch match;
     std::string part = std::regex_match(deviceName, match, shape) ? match[1].str() + match[2].str() : deviceName;
     for (char& c : part) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
