@@ -20,6 +20,9 @@ namespace {
 
 namespace driverOp = dispid::TarvoDriver;
 
+// How long a served board waits for its master when --serve-seconds is not given.
+constexpr int32_t DefaultServeSeconds = 600;
+
 struct BoardOptions {
     std::optional<std::string> Chain;
     std::optional<std::string> StateFile;
@@ -123,8 +126,7 @@ private:
     void Serve() {
         BitbangServer server(FBoard->Simulator(), static_cast<uint16_t>(*FOptions.ServePort));
         FContext.Out << "bitbang-port: " << server.Port() << std::endl;
-        const auto limit = FOptions.ServeSeconds ? std::chrono::milliseconds(int64_t(*FOptions.ServeSeconds) * 1000)
-                                                 : std::chrono::milliseconds(-1);
+        const auto limit = std::chrono::milliseconds(int64_t(FOptions.ServeSeconds.value_or(DefaultServeSeconds)) * 1000);
         static const char* names[] = {"quit", "disconnected", "timed out", "stopped"};
         FContext.Out << "bitbang: " << names[static_cast<int>(server.ServeOne(limit))] << std::endl;
     }
@@ -281,7 +283,8 @@ const char* ChainHelp = "the chain: kinds, or devices as NAME:IDCODE:IRLENGTH[:B
 const CommandRegistration board{
     {"board", "[--chain <kind>,<kind>...] [--board-state FILE] [--serve-bitbang PORT [--serve-seconds S]]",
      std::string("describe the simulated board; --chain gives ") + ChainHelp +
-         "; --serve-bitbang serves it to an outside JTAG master (remote_bitbang, 127.0.0.1; port 0 picks one)",
+         "; --serve-bitbang serves it to an outside JTAG master (remote_bitbang, 127.0.0.1; port 0 picks one) "
+         "until it disconnects or S seconds (default 600) pass",
      RunBoard}};
 const CommandRegistration program{
     {"program",

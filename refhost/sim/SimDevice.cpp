@@ -6,6 +6,7 @@ namespace tvo::refhost {
 
 namespace {
 constexpr int FieldBits = 6;
+constexpr uint32_t XilinxIdBits = 0x093; // manufacturer 049h and the fixed bit 0
 }
 
 SimDevice::SimDevice(const DeviceDescription& description)
@@ -17,7 +18,7 @@ SimDevice::SimDevice(const DeviceDescription& description)
     if (description.BoundaryLength < 0 || description.BoundaryLength > 1000000)
         throw std::invalid_argument("boundary length " + std::to_string(description.BoundaryLength) + " of " +
                                     description.Name + " is outside 0..1000000");
-    if (description.IrLength % FieldBits == 0)
+    if (description.IrLength % FieldBits == 0 && (description.IdCode & 0xFFF) == XilinxIdBits)
         FDies.assign(static_cast<size_t>(description.IrLength / FieldBits), ConfigEngine(description.IdCode));
     TestLogicReset();
 }

@@ -3,10 +3,11 @@
 // boundary register, and for a 7-series FPGA the configuration registers
 // CFG_IN and CFG_OUT in front of one configuration engine per die.
 //
-// A device whose instruction register is 6 bits long, or a multiple of 6
-// (the stacked-silicon devices: one 6-bit field per die, die 0 in the most
-// significant field), is a 7-series FPGA; any other device knows only
-// BYPASS and, when it has one, IDCODE.
+// A device with Xilinx's manufacturer code (IDCODE bits 11:0 = 093h) whose
+// instruction register is 6 bits long, or a multiple of 6 (the stacked-
+// silicon devices: one 6-bit field per die, die 0 in the most significant
+// field), is a 7-series FPGA; any other device knows only BYPASS and, when
+// it has one, IDCODE.
 #pragma once
 
 #include "refhost/sim/Bits.h"
