@@ -4,7 +4,6 @@
 
 #include <cctype>
 #include <ostream>
-#include <regex>
 #include <sstream>
 #include <stdexcept>
 
@@ -147,11 +146,31 @@ uint32_t FramesForConfigBits(int64_t configBits, int dies) {
 }
 
 std::string PartName(const std::string& deviceName) {
-    static const std::regex shape("XC([0-9A-Z]+)-[0-9][A-Z]?([A-Z]{3}[0-9]+)[A-Z]?", std::regex::icase);
-    std::smatch match;
-    std::string part = std::regex_match(deviceName, match, shape) ? match[1].str() + match[2].str() : deviceName;
-    for (char& c : part) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return part;
+    auto lower = [](std::string text) {
+        for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return text;
+    };
+    auto digit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
+    auto letter = [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; };
+    // XC<die>-<speed grade: a digit, maybe a letter><package: three letters, digits><temperature grade>
+    const size_t dash = deviceName.find('-');
+    if (dash == std::string::npos || dash <= 2 || lower(deviceName.substr(0, 2)) != "xc") return lower(deviceName);
+    const std::string grade = deviceName.substr(dash + 1);
+    size_t at = 0;
+    if (at >= grade.size() || !digit(grade[at])) return lower(deviceName);
+    ++at;
+    size_t letters = 0;
+    while (at + letters < grade.size() && letter(grade[at + letters])) ++letters;
+    if (letters == 4) { // the speed grade's own letter (2L, 2G)
+        ++at;
+        letters = 3;
+    }
+    if (letters != 3) return lower(deviceName);
+    size_t end = at + 3;
+    while (end < grade.size() && digit(grade[end])) ++end;
+    if (end == at + 3 || grade.size() - end > 1 || (end < grade.size() && !letter(grade[end])))
+        return lower(deviceName);
+    return lower(deviceName.substr(2, dash - 2) + grade.substr(at, end - at));
 }
 
 uint64_t WriteBitstream(const BitstreamSpec& spec, BitstreamFormat format, std::ostream& out) {

@@ -81,6 +81,8 @@ TEST(BitstreamWriter, PartNameAndFrameCount) {
     EXPECT_EQ(PartName("XC7VX330T-2FFG1157C"), "7vx330tffg1157");
     EXPECT_EQ(PartName("XC7V2000T-2LFHG1761E"), "7v2000tfhg1761");
     EXPECT_EQ(PartName("Generic Tarvo Device"), "generic tarvo device");
+    EXPECT_EQ(PartName("XC7VX330T-2FFG1157"), "7vx330tffg1157");
+    EXPECT_EQ(PartName("XC7VX330T-FFG1157C"), "xc7vx330t-ffg1157c");
     EXPECT_EQ(FramesForConfigBits(229878496, 1), 71125u);
     EXPECT_EQ(FramesForConfigBits(447337216, 4), 34602u);
     EXPECT_EQ(FramesForConfigBits(-1, 1), 1u);

@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <regex>
 #include <thread>
 
 namespace tvo::refhost::test {
@@ -39,10 +38,12 @@ std::vector<std::string> OpenOcd(const std::string& program, uint16_t port, cons
 
 // The value OpenOCD prints for `virtex2 read_stat`; nullopt when it printed none.
 std::optional<uint32_t> PrintedStatus(const std::string& output) {
-    static const std::regex line("virtex2 status register: 0x([0-9a-f]{8})");
-    std::smatch match;
-    if (!std::regex_search(output, match, line)) return std::nullopt;
-    return static_cast<uint32_t>(std::stoul(match[1].str(), nullptr, 16));
+    const std::string key = "virtex2 status register: 0x";
+    const size_t at = output.find(key);
+    if (at == std::string::npos || output.size() < at + key.size() + 8) return std::nullopt;
+    const std::string digits = output.substr(at + key.size(), 8);
+    if (digits.find_first_not_of("0123456789abcdef") != std::string::npos) return std::nullopt;
+    return static_cast<uint32_t>(std::stoul(digits, nullptr, 16));
 }
 
 class OpenOcdPeer : public ::testing::Test {
