@@ -16,7 +16,8 @@ const std::array<std::array<char16_t, 8>, 256>& ByteChars() {
     static const auto table = [] {
         std::array<std::array<char16_t, 8>, 256> t{};
         for (int value = 0; value < 256; ++value)
-            for (int bit = 0; bit < 8; ++bit) t[value][bit] = (value >> bit) & 1 ? u'1' : u'0';
+            for (int bit = 0; bit < 8; ++bit)
+                t[value][bit] = (value >> bit) & 1 ? u'1' : u'0';
         return t;
     }();
     return table;
@@ -25,7 +26,8 @@ const std::array<std::array<char16_t, 8>, 256>& ByteChars() {
 // Byte i of the batch goes to characters (count - 1 - i) * 8 ... + 7.
 void FillBatch(char16_t* text, const uint8_t* bytes, size_t count) {
     const auto& table = ByteChars();
-    for (size_t i = 0; i < count; ++i) std::memcpy(text + (count - 1 - i) * 8, table[bytes[i]].data(), 16);
+    for (size_t i = 0; i < count; ++i)
+        std::memcpy(text + (count - 1 - i) * 8, table[bytes[i]].data(), 16);
 }
 
 BSTR AllocString(uint32_t length) {
@@ -64,7 +66,8 @@ void TBitBatchSender::Add(const uint8_t* bytes, size_t count) {
         FillBatch(FBatch, bytes, BatchBytes);
         Send(FBatch);
     }
-    for (; count > 0; --count) FPending[FPendingCount++] = *bytes++;
+    for (; count > 0; --count)
+        FPending[FPendingCount++] = *bytes++;
 }
 
 void TBitBatchSender::Flush() {
@@ -83,7 +86,8 @@ void TBitBatchSender::Flush() {
 
 void TBitBatchSender::SendText(std::string_view text) {
     if (text.size() == LineChars) {
-        for (size_t i = 0; i < LineChars; ++i) FLine[i] = static_cast<unsigned char>(text[i]);
+        for (size_t i = 0; i < LineChars; ++i)
+            FLine[i] = static_cast<unsigned char>(text[i]);
         Send(FLine);
         return;
     }
@@ -118,7 +122,8 @@ void TBitBatchSender::Send(char16_t* text) {
     SysFreeString(info.bstrDescription);
     SysFreeString(info.bstrHelpFile);
     if (Failed(status))
-        ThrowStatus(status, "ShiftBitString failed" + (description.empty() ? std::string() : ": " + description));
+        ThrowStatus(status,
+                    "ShiftBitString failed" + (description.empty() ? std::string() : ": " + description));
 }
 
 TProgress::TProgress(const std::string& caption, int32_t total) {

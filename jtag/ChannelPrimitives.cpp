@@ -26,8 +26,8 @@ private:
 
 // Families whose start-up needs Update-IR, in the order they are tested.
 constexpr std::array<const char*, 12> UpdateIRFamilies = {
-    "Virtex2P", "Spartan3",  "Spartan3E", "Spartan3L", "Spartan3A", "Spartan3AN",
-    "Spartan3ADSP", "Spartan6", "Virtex2", "Virtex4", "Virtex5", "Virtex6"};
+    "Virtex2P",     "Spartan3", "Spartan3E", "Spartan3L", "Spartan3A", "Spartan3AN",
+    "Spartan3ADSP", "Spartan6", "Virtex2",   "Virtex4",   "Virtex5",   "Virtex6"};
 
 bool UsesUpdateIROnStart(const std::string& family) {
     for (const char* name : UpdateIRFamilies)
@@ -79,10 +79,12 @@ void StartDevice(const ITarvoDriver& driver, int32_t instruction) {
     if (UsesUpdateIROnStart(driver.GetFamilyName())) {
         channel.ClockTms(1); // Update-IR
         channel.ClockTms(0); // Run-Test/Idle
-        for (int i = 0; i < 13; ++i) channel.ClockTms(0);
+        for (int i = 0; i < 13; ++i)
+            channel.ClockTms(0);
     } else {
         channel.MoveState(dispid::TapState::Exit1IR, dispid::TapState::ShiftDR);
-        for (int i = 0; i < 13; ++i) channel.ClockTms(0);
+        for (int i = 0; i < 13; ++i)
+            channel.ClockTms(0);
         channel.MoveState(dispid::TapState::ShiftDR, dispid::TapState::RunTestIdle);
     }
 }

@@ -41,7 +41,8 @@ private:
 // A busy wait on the millisecond clock that yields the time slice on every pass.
 void Wait(int milliseconds) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    while (std::chrono::steady_clock::now() < until) sched_yield();
+    while (std::chrono::steady_clock::now() < until)
+        sched_yield();
 }
 
 // The start of a programming sequence: reset, the load instruction, Shift-DR
@@ -69,8 +70,10 @@ bool IsByteForm(const std::string& fileName) {
 }
 
 std::string_view Trim(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
     return text;
 }
 
@@ -110,21 +113,23 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
 int32_t TextBitCount(const std::vector<std::string_view>& lines) {
     for (size_t i = 0; i < lines.size() && i < 7; ++i) {
         std::string upper(lines[i]);
-        for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        for (char& c : upper)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         const size_t key = upper.find("BITS:");
         if (key == std::string::npos) continue;
         const std::string_view count = Trim(lines[i].substr(key + 5, MaxBitsText));
         int32_t value = 0;
         const auto [end, error] = std::from_chars(count.data(), count.data() + count.size(), value);
         // A count that is not a whole number, or is not positive, is passed over.
-        if (count.empty() || error != std::errc() || end != count.data() + count.size() || value <= 0) continue;
+        if (count.empty() || error != std::errc() || end != count.data() + count.size() || value <= 0)
+            continue;
         return value;
     }
     return 0;
 }
 
-int32_t ProgramDeviceFromFile(const ITarvoDriver& driver, const std::string& fileName, int32_t loadInstruction,
-                              int32_t startInstruction) {
+int32_t ProgramDeviceFromFile(const ITarvoDriver& driver, const std::string& fileName,
+                              int32_t loadInstruction, int32_t startInstruction) {
     if (!GetDriverChannel(driver)) return 0;
     if (!FileExists(fileName)) return 0;
     if (IsByteForm(fileName)) {
@@ -225,13 +230,15 @@ bool ClearConfiguration(const ITarvoDriver& driver, int32_t loadInstruction, int
         channel.ShiftBits(0, 32, false);
         // The word E0000000h, most significant bit first.
         std::string word;
-        for (int bit = 31; bit >= 0; --bit) word += ((0xE0000000u >> bit) & 1) ? '1' : '0';
+        for (int bit = 31; bit >= 0; --bit)
+            word += ((0xE0000000u >> bit) & 1) ? '1' : '0';
         channel.ShiftBitString(std::string(word.rbegin(), word.rend()), false);
         channel.ClockTms(1);
         channel.MoveState(dispid::TapState::Exit1DR, dispid::TapState::RunTestIdle);
         channel.ScanInstruction(11, index); // JPROGRAM
         channel.ScanInstruction(finalInstruction, index);
-        for (int i = 0; i < 13; ++i) channel.ClockTms(0);
+        for (int i = 0; i < 13; ++i)
+            channel.ClockTms(0);
         channel.GotoState(dispid::TapState::RunTestIdle);
     }
     return driver.GetDeviceState() == 1;

@@ -14,7 +14,8 @@ namespace {
 
 std::string Lower(std::string_view text) {
     std::string lower(text);
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return lower;
 }
 
@@ -22,9 +23,7 @@ std::string Lower(std::string_view text) {
 // keys counts; a value in double quotes loses them.
 class IniFile {
 public:
-    explicit IniFile(const std::string& path) {
-        ini_parse(path.c_str(), &IniFile::Handler, this);
-    }
+    explicit IniFile(const std::string& path) { ini_parse(path.c_str(), &IniFile::Handler, this); }
     std::string Read(const std::string& section, const std::string& key) const {
         const auto it = FValues.find(Lower(section) + '\n' + Lower(key));
         return it == FValues.end() ? std::string() : it->second;
@@ -34,7 +33,8 @@ private:
     static int Handler(void* user, const char* section, const char* name, const char* value) {
         auto* file = static_cast<IniFile*>(user);
         std::string text = value ? value : "";
-        if (text.size() >= 2 && text.front() == '"' && text.back() == '"') text = text.substr(1, text.size() - 2);
+        if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
+            text = text.substr(1, text.size() - 2);
         file->FValues.emplace(Lower(section ? section : "") + '\n' + Lower(name ? name : ""), text);
         return 1;
     }
@@ -79,7 +79,8 @@ bool GetValueFromExtensions(const std::string& AFamilyName, const std::string& A
 }
 
 int32_t StrToIntDef(std::string_view text, int32_t fallback) {
-    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    while (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
     bool negative = false;
     if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
         negative = text.front() == '-';
@@ -98,7 +99,8 @@ int32_t StrToIntDef(std::string_view text, int32_t fallback) {
     if (text.empty() || error != std::errc() || end != text.data() + text.size()) return fallback;
     if (negative) value = -value;
     // Hex text may give all 32 bits; decimal text must fit.
-    if (base == 16 && value >= 0 && value <= 0xFFFFFFFFll) return static_cast<int32_t>(static_cast<uint32_t>(value));
+    if (base == 16 && value >= 0 && value <= 0xFFFFFFFFll)
+        return static_cast<int32_t>(static_cast<uint32_t>(value));
     if (value < INT32_MIN || value > INT32_MAX) return fallback;
     return static_cast<int32_t>(value);
 }

@@ -54,7 +54,8 @@ void StartDevice(const ITarvoDriver& driver, int32_t instruction);
 bool GetValueFromExtensions(const std::string& AFamilyName, const std::string& AParamName,
                             const std::string& SectionName, std::string& value);
 bool GetIntegerFromExtensions(const std::string& AFamilyName, const std::string& AParamName,
-                              const std::string& SectionName, int32_t& value); // -1 for text that is no number
+                              const std::string& SectionName,
+                              int32_t& value); // -1 for text that is no number
 bool GetBooleanFromExtensions(const std::string& AFamilyName, const std::string& AParamName,
                               const std::string& SectionName);
 // The same lookup over a given list of extension folders (the host's list
@@ -72,8 +73,8 @@ int32_t StrToIntDef(std::string_view text, int32_t fallback);
 // ".cor" (ignoring case), the text form otherwise. Answers the bit count
 // (the byte form: file size x 8, header included; the text form: its
 // "Bits:" count), 0 when nothing could be sent.
-int32_t ProgramDeviceFromFile(const ITarvoDriver& driver, const std::string& fileName, int32_t loadInstruction,
-                              int32_t startInstruction);
+int32_t ProgramDeviceFromFile(const ITarvoDriver& driver, const std::string& fileName,
+                              int32_t loadInstruction, int32_t startInstruction);
 bool ProgramFromBytes(const ITarvoDriver& driver, std::string_view bytes, int32_t loadInstruction,
                       int32_t startInstruction);
 // `lines` are the lines of a text bitstream, without their line breaks.

@@ -20,7 +20,9 @@ static ITarvoDriver OwnHostView(TQuorinDriver* driver) {
     return ITarvoDriver(DispatchPtr(static_cast<IDispatch*>(driver)));
 }
 
-bool TQuorinDriver::ResetDevice() { return ClearConfiguration(OwnHostView(this), CfgIn, JShutdown); }
+bool TQuorinDriver::ResetDevice() {
+    return ClearConfiguration(OwnHostView(this), CfgIn, JShutdown);
+}
 
 uint8_t TQuorinDriver::GetDeviceState() {
     return static_cast<uint8_t>(ReadDeviceState(OwnHostView(this), DoneMask));

@@ -24,7 +24,8 @@ public:
     explicit PacketWriter(std::vector<uint32_t>& words) : FWords(words) {}
 
     void Raw(uint32_t word, int count = 1) {
-        for (int i = 0; i < count; ++i) FWords.push_back(word);
+        for (int i = 0; i < count; ++i)
+            FWords.push_back(word);
     }
     void Noop(int count = 1) { Raw(NoopWord, count); }
     void Write(uint32_t reg, uint32_t value) {
@@ -72,8 +73,9 @@ void WriteDie(std::vector<uint32_t>& words, const BitstreamSpec& spec, bool firs
                                                       : cor0::SSCLKSRC_CCLK;
     out.Write(COR0, cor0Value);
     out.Write(COR1, 0);
-    const uint32_t idCode =
-        spec.Damage == BitstreamDamage::IdCode ? spec.IdCode ^ 0x00010000 /* another part number */ : spec.IdCode;
+    const uint32_t idCode = spec.Damage == BitstreamDamage::IdCode
+                                ? spec.IdCode ^ 0x00010000 /* another part number */
+                                : spec.IdCode;
     out.Write(IDCODE, idCode);
     out.Command(SWITCH);
     out.Noop();
@@ -147,27 +149,31 @@ uint32_t FramesForConfigBits(int64_t configBits, int dies) {
 
 std::string PartName(const std::string& deviceName) {
     auto lower = [](std::string text) {
-        for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        for (char& c : text)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         return text;
     };
     auto digit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
     auto letter = [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; };
     // XC<die>-<speed grade: a digit, maybe a letter><package: three letters, digits><temperature grade>
     const size_t dash = deviceName.find('-');
-    if (dash == std::string::npos || dash <= 2 || lower(deviceName.substr(0, 2)) != "xc") return lower(deviceName);
+    if (dash == std::string::npos || dash <= 2 || lower(deviceName.substr(0, 2)) != "xc")
+        return lower(deviceName);
     const std::string grade = deviceName.substr(dash + 1);
     size_t at = 0;
     if (at >= grade.size() || !digit(grade[at])) return lower(deviceName);
     ++at;
     size_t letters = 0;
-    while (at + letters < grade.size() && letter(grade[at + letters])) ++letters;
+    while (at + letters < grade.size() && letter(grade[at + letters]))
+        ++letters;
     if (letters == 4) { // the speed grade's own letter (2L, 2G)
         ++at;
         letters = 3;
     }
     if (letters != 3) return lower(deviceName);
     size_t end = at + 3;
-    while (end < grade.size() && digit(grade[end])) ++end;
+    while (end < grade.size() && digit(grade[end]))
+        ++end;
     if (end == at + 3 || grade.size() - end > 1 || (end < grade.size() && !letter(grade[end])))
         return lower(deviceName);
     return lower(deviceName.substr(2, dash - 2) + grade.substr(at, end - at));
@@ -187,8 +193,8 @@ uint64_t WriteBitstream(const BitstreamSpec& spec, BitstreamFormat format, std::
     if (format == BitstreamFormat::Bit) {
         // 13 bytes of preamble, sections a-d (2-byte lengths), then e with a
         // 4-byte length and the data, all big-endian.
-        static const char preamble[] = {0x00, 0x09, 0x0F, char(0xF0), 0x0F, char(0xF0), 0x0F,
-                                        char(0xF0), 0x0F, char(0xF0), 0x00, 0x00, 0x01};
+        static const char preamble[] = {0x00,       0x09, 0x0F,       char(0xF0), 0x0F, char(0xF0), 0x0F,
+                                        char(0xF0), 0x0F, char(0xF0), 0x00,       0x00, 0x01};
         chunk.append(preamble, sizeof preamble);
         PutSection(chunk, 'a', design);
         PutSection(chunk, 'b', part);
@@ -196,9 +202,11 @@ uint64_t WriteBitstream(const BitstreamSpec& spec, BitstreamFormat format, std::
         PutSection(chunk, 'd', HeaderTime);
         const uint64_t bytes = uint64_t(words.size()) * 4;
         chunk += 'e';
-        for (int shift = 24; shift >= 0; shift -= 8) chunk += static_cast<char>((bytes >> shift) & 0xFF);
+        for (int shift = 24; shift >= 0; shift -= 8)
+            chunk += static_cast<char>((bytes >> shift) & 0xFF);
         for (uint32_t word : words) {
-            for (int shift = 24; shift >= 0; shift -= 8) chunk += static_cast<char>((word >> shift) & 0xFF);
+            for (int shift = 24; shift >= 0; shift -= 8)
+                chunk += static_cast<char>((word >> shift) & 0xFF);
             if (chunk.size() >= (1 << 20)) flush();
         }
     } else {
@@ -210,7 +218,8 @@ uint64_t WriteBitstream(const BitstreamSpec& spec, BitstreamFormat format, std::
         chunk += "Date:        \t" + std::string(HeaderDate) + " " + HeaderTime + "\n";
         chunk += "Bits:        \t" + std::to_string(bits) + "\n";
         for (uint32_t word : words) {
-            for (int bit = 31; bit >= 0; --bit) chunk += ((word >> bit) & 1) ? '1' : '0';
+            for (int bit = 31; bit >= 0; --bit)
+                chunk += ((word >> bit) & 1) ? '1' : '0';
             chunk += '\n';
             if (chunk.size() >= (1 << 20)) flush();
         }

@@ -60,7 +60,8 @@ DeviceDescription ChainEntry(CommandContext& context, const std::string& entry) 
     if (entry.find(':') == std::string::npos) return DescribeDriver(context.Driver(entry).Get());
     std::vector<std::string> fields;
     std::istringstream parts(entry);
-    for (std::string field; std::getline(parts, field, ':');) fields.push_back(field);
+    for (std::string field; std::getline(parts, field, ':');)
+        fields.push_back(field);
     if (fields.size() < 3 || fields.size() > 4 || fields[0].empty())
         throw UsageError("a device is a kind or NAME:IDCODE:IRLENGTH[:BOUNDARYLENGTH], not '" + entry + "'");
     DeviceDescription description;
@@ -77,7 +78,8 @@ std::vector<DeviceDescription> ResolveChain(CommandContext& context, const Board
     if (options.Chain) {
         std::string entry;
         std::istringstream entries(*options.Chain);
-        while (std::getline(entries, entry, ',')) chain.push_back(ChainEntry(context, entry));
+        while (std::getline(entries, entry, ','))
+            chain.push_back(ChainEntry(context, entry));
         if (chain.empty()) throw UsageError("--chain names no device");
     } else if (options.StateFile && FileExists(*options.StateFile)) {
         try {
@@ -126,7 +128,8 @@ private:
     void Serve() {
         BitbangServer server(FBoard->Simulator(), static_cast<uint16_t>(*FOptions.ServePort));
         FContext.Out << "bitbang-port: " << server.Port() << std::endl;
-        const auto limit = std::chrono::milliseconds(int64_t(FOptions.ServeSeconds.value_or(DefaultServeSeconds)) * 1000);
+        const auto limit =
+            std::chrono::milliseconds(int64_t(FOptions.ServeSeconds.value_or(DefaultServeSeconds)) * 1000);
         static const char* names[] = {"quit", "disconnected", "timed out", "stopped"};
         FContext.Out << "bitbang: " << names[static_cast<int>(server.ServeOne(limit))] << std::endl;
     }
@@ -137,13 +140,16 @@ private:
 };
 
 // The driver of the command's kind, bound to the device at --index.
-DispatchPtr BindDriver(CommandContext& context, BoardSession& session, const std::string& kind, int32_t index) {
+DispatchPtr BindDriver(CommandContext& context, BoardSession& session, const std::string& kind,
+                       int32_t index) {
     DispatchPtr driver = context.Driver(kind);
     session.Board().BindDriver(static_cast<size_t>(index), driver);
     return driver;
 }
 
-int32_t DeviceState(const DispatchPtr& driver) { return CallDispatch(driver, driverOp::GetDeviceState).ToInt32(); }
+int32_t DeviceState(const DispatchPtr& driver) {
+    return CallDispatch(driver, driverOp::GetDeviceState).ToInt32();
+}
 
 int RunBoard(CommandContext& context, const std::vector<std::string>& argsIn) {
     ArgList args(argsIn);
@@ -232,9 +238,10 @@ int RunBitstream(CommandContext& context, const std::vector<std::string>& argsIn
     const std::string startup = args.TakeOption("--startup").value_or("cclk");
     const std::string format = args.TakeOption("--format").value_or("bit");
     const std::string damage = args.TakeOption("--damage").value_or("none");
-    const auto [kind, rest] = KindAndRest(
-        args, 2, "bitstream <kind> OUT [--frames N] [--startup cclk|jtag] [--format bit|rbt] "
-                 "[--damage crc|idcode|truncate]");
+    const auto [kind, rest] =
+        KindAndRest(args, 2,
+                    "bitstream <kind> OUT [--frames N] [--startup cclk|jtag] [--format bit|rbt] "
+                    "[--damage crc|idcode|truncate]");
     BitstreamSpec spec;
     if (startup == "cclk")
         spec.Startup = StartupClock::Cclk;
@@ -269,11 +276,13 @@ int RunBitstream(CommandContext& context, const std::vector<std::string>& argsIn
     }
     std::ofstream out(rest[0], std::ios::binary);
     if (!out) throw OperationFailed("cannot write " + rest[0]);
-    const uint64_t bits = WriteBitstream(spec, format == "rbt" ? BitstreamFormat::Rbt : BitstreamFormat::Bit, out);
+    const uint64_t bits =
+        WriteBitstream(spec, format == "rbt" ? BitstreamFormat::Rbt : BitstreamFormat::Bit, out);
     out.close();
     if (!out) throw OperationFailed("cannot write " + rest[0]);
-    context.Out << "file: " << rest[0] << "\ndevice: " << OneLine(spec.DeviceName) << "\nidcode: " << Hex8(spec.IdCode)
-                << "\ndies: " << spec.Dies << "\nframes: " << spec.FramesPerDie << "\nbits: " << bits << "\n";
+    context.Out << "file: " << rest[0] << "\ndevice: " << OneLine(spec.DeviceName)
+                << "\nidcode: " << Hex8(spec.IdCode) << "\ndies: " << spec.Dies
+                << "\nframes: " << spec.FramesPerDie << "\nbits: " << bits << "\n";
     return 0;
 }
 
@@ -283,16 +292,19 @@ const char* ChainHelp = "the chain: kinds, or devices as NAME:IDCODE:IRLENGTH[:B
 const CommandRegistration board{
     {"board", "[--chain <kind>,<kind>...] [--board-state FILE] [--serve-bitbang PORT [--serve-seconds S]]",
      std::string("describe the simulated board; --chain gives ") + ChainHelp +
-         "; --serve-bitbang serves it to an outside JTAG master (remote_bitbang, 127.0.0.1; port 0 picks one) "
+         "; --serve-bitbang serves it to an outside JTAG master (remote_bitbang, 127.0.0.1; port 0 picks "
+         "one) "
          "until it disconnects or S seconds (default 600) pass",
      RunBoard}};
-const CommandRegistration program{
-    {"program",
-     "<kind> <file> [--index N] [--chain ...] [--board-state FILE] [--serve-bitbang PORT [--serve-seconds S]]",
-     "program the device at chain index N (default 0) from a .bit/.cor or text bitstream; prints bits and state",
-     RunProgram}};
+const CommandRegistration program{{"program",
+                                   "<kind> <file> [--index N] [--chain ...] [--board-state FILE] "
+                                   "[--serve-bitbang PORT [--serve-seconds S]]",
+                                   "program the device at chain index N (default 0) from a .bit/.cor or text "
+                                   "bitstream; prints bits and state",
+                                   RunProgram}};
 const CommandRegistration reset{
-    {"reset", "<kind> [--index N] [--chain ...] [--board-state FILE] [--serve-bitbang PORT [--serve-seconds S]]",
+    {"reset",
+     "<kind> [--index N] [--chain ...] [--board-state FILE] [--serve-bitbang PORT [--serve-seconds S]]",
      "clear the device's configuration; prints reset and state", RunReset}};
 const CommandRegistration state{{"state", "<kind> [--index N] [--chain ...] [--board-state FILE]",
                                  "the device state: 0 no channel, 1 not configured, 2 configured", RunState}};

@@ -52,15 +52,18 @@ JtagChannel::JtagChannel(JtagCable& cable, std::vector<int> irLengths)
        [this](const DispatchArgs& a) { return Variant(ScanInstructionCapture(a.Int(0), a.Int(1))); });
     On(id::ShiftInstruction,
        [this](const DispatchArgs& a) { return ShiftInstruction(a.Int(0), a.Int(1)), Variant(); });
-    On(id::ScanData, [this](const DispatchArgs& a) { return Variant(ScanData(a.Int(0), a.Int(1), a.Int(2))); });
-    On(id::WriteData, [this](const DispatchArgs& a) { return WriteData(a.Int(0), a.Int(1), a.Int(2)), Variant(); });
+    On(id::ScanData,
+       [this](const DispatchArgs& a) { return Variant(ScanData(a.Int(0), a.Int(1), a.Int(2))); });
+    On(id::WriteData,
+       [this](const DispatchArgs& a) { return WriteData(a.Int(0), a.Int(1), a.Int(2)), Variant(); });
     On(id::ExchangeData,
        [this](const DispatchArgs& a) { return Variant(ExchangeData(a.Int(0), a.Int(1), a.Int(2))); });
     On(id::ExchangeDataString, [this](const DispatchArgs& a) {
         std::u16string storage;
         return Variant(ExchangeDataString(TextArgument(a, 0, storage), a.Int(1)));
     });
-    On(id::ShiftBits, [this](const DispatchArgs& a) { return ShiftBits(a.Int(0), a.Int(1), a.Bool(2)), Variant(); });
+    On(id::ShiftBits,
+       [this](const DispatchArgs& a) { return ShiftBits(a.Int(0), a.Int(1), a.Bool(2)), Variant(); });
     On(id::ShiftBitString, [this](const DispatchArgs& a) {
         std::u16string storage;
         ShiftBitString(TextArgument(a, 0, storage), a.Bool(1));
@@ -192,7 +195,8 @@ BitVector JtagChannel::ChainBits(bool instruction, const BitVector& target, int3
     return bits;
 }
 
-BitVector JtagChannel::Scan(bool instruction, const BitVector& target, int32_t index, bool exit, TapState end) {
+BitVector JtagChannel::Scan(bool instruction, const BitVector& target, int32_t index, bool exit,
+                            TapState end) {
     CheckIndex(index);
     size_t downstream = 0; // bits of the devices between the target and TDO
     for (size_t d = static_cast<size_t>(index) + 1; d < FIrLengths.size(); ++d)
@@ -224,7 +228,8 @@ void JtagChannel::Close() {
 
 void JtagChannel::Reset() {
     Begin();
-    for (int i = 0; i < 5; ++i) AppendClock(true, false);
+    for (int i = 0; i < 5; ++i)
+        AppendClock(true, false);
     Send(false);
 }
 
@@ -240,7 +245,8 @@ void JtagChannel::MoveState(int32_t from, int32_t to) {
     // The path starts from the state the caller names; the host follows
     // what those clocks really do to the TAP.
     Begin();
-    for (int i = 0; i < path.Count; ++i) AppendClock((path.Bits >> i) & 1, false);
+    for (int i = 0; i < path.Count; ++i)
+        AppendClock((path.Bits >> i) & 1, false);
     if (FPending == TapState::Unknown) FPending = static_cast<TapState>(to);
     Send(false);
 }
@@ -253,23 +259,27 @@ void JtagChannel::ClockTms(int32_t tms) {
 
 void JtagChannel::ScanInstruction(int64_t instruction, int32_t index) {
     CheckIndex(index);
-    Scan(true, ValueBits(instruction, FIrLengths[static_cast<size_t>(index)]), index, true, TapState::RunTestIdle);
+    Scan(true, ValueBits(instruction, FIrLengths[static_cast<size_t>(index)]), index, true,
+         TapState::RunTestIdle);
 }
 
 int32_t JtagChannel::ScanInstructionCapture(int64_t instruction, int32_t index) {
     CheckIndex(index);
-    const BitVector captured = Scan(true, ValueBits(instruction, FIrLengths[static_cast<size_t>(index)]), index,
-                                    true, TapState::RunTestIdle);
-    return static_cast<int32_t>(captured.Extract(0, captured.Size() < 32 ? static_cast<int>(captured.Size()) : 32));
+    const BitVector captured = Scan(true, ValueBits(instruction, FIrLengths[static_cast<size_t>(index)]),
+                                    index, true, TapState::RunTestIdle);
+    return static_cast<int32_t>(
+        captured.Extract(0, captured.Size() < 32 ? static_cast<int>(captured.Size()) : 32));
 }
 
 void JtagChannel::ShiftInstruction(int64_t instruction, int32_t index) {
     CheckIndex(index);
-    Scan(true, ValueBits(instruction, FIrLengths[static_cast<size_t>(index)]), index, true, TapState::Exit1IR);
+    Scan(true, ValueBits(instruction, FIrLengths[static_cast<size_t>(index)]), index, true,
+         TapState::Exit1IR);
 }
 
 static int CapturedInt(const BitVector& captured) {
-    return static_cast<int32_t>(captured.Extract(0, captured.Size() < 32 ? static_cast<int>(captured.Size()) : 32));
+    return static_cast<int32_t>(
+        captured.Extract(0, captured.Size() < 32 ? static_cast<int>(captured.Size()) : 32));
 }
 
 static void CheckLength(int32_t length) {
@@ -280,8 +290,8 @@ static void CheckLength(int32_t length) {
 
 int32_t JtagChannel::ScanData(int32_t value, int32_t length, int32_t index) {
     CheckLength(length);
-    return CapturedInt(Scan(false, ValueBits(static_cast<uint32_t>(value), length), index, true,
-                            TapState::RunTestIdle));
+    return CapturedInt(
+        Scan(false, ValueBits(static_cast<uint32_t>(value), length), index, true, TapState::RunTestIdle));
 }
 
 BitVector JtagChannel::ScanDataBits(int32_t length, int32_t index) {

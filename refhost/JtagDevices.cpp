@@ -42,10 +42,12 @@ HostTarvoDevice::HostTarvoDevice(int32_t chainIndex, DispatchPtr channel, Device
     });
     // The download stage's shortcuts run the bound driver's own operations.
     auto driverCall = [this](DISPID op, const std::vector<Variant>& args) {
-        if (!FDriver) ThrowStatus(E_UNEXPECTED, "no driver is bound to device " + std::to_string(FChainIndex));
+        if (!FDriver)
+            ThrowStatus(E_UNEXPECTED, "no driver is bound to device " + std::to_string(FChainIndex));
         return CallDispatch(FDriver.Get(), op, args);
     };
-    On(id::Reset, [driverCall](const DispatchArgs&) { return driverCall(dispid::TarvoDriver::ResetDevice, {}); });
+    On(id::Reset,
+       [driverCall](const DispatchArgs&) { return driverCall(dispid::TarvoDriver::ResetDevice, {}); });
     On(id::GetDeviceState, [driverCall](const DispatchArgs&) {
         return Variant(driverCall(dispid::TarvoDriver::GetDeviceState, {}).ToInt32());
     });
@@ -99,7 +101,8 @@ HostJTagDevice::HostJTagDevice(int32_t chainIndex, ComPtr<JtagChannel> channel, 
     // instruction length.
     On(id::GetManagerValue1, [this](const DispatchArgs&) { return Variant(FDescription.IdCode); });
     On(id::GetManagerValue2, [this](const DispatchArgs&) { return Variant(int32_t(FDescription.IrLength)); });
-    On(id::SampleBoundary, [this](const DispatchArgs& a) { return Variant(SampleBoundary(a.Object(0).Get())); });
+    On(id::SampleBoundary,
+       [this](const DispatchArgs& a) { return Variant(SampleBoundary(a.Object(0).Get())); });
     On(id::RefreshEntity, [this](const DispatchArgs&) {
         RefreshEntity();
         return Variant();
@@ -107,7 +110,8 @@ HostJTagDevice::HostJTagDevice(int32_t chainIndex, ComPtr<JtagChannel> channel, 
 }
 
 DispatchPtr HostJTagDevice::GetBSDLEntity() {
-    if (!FEntity && FDriver) FEntity = CallDispatch(FDriver, dispid::DeviceInformation::GetBSDLEntity).ToDispatch();
+    if (!FEntity && FDriver)
+        FEntity = CallDispatch(FDriver, dispid::DeviceInformation::GetBSDLEntity).ToDispatch();
     return FEntity;
 }
 
@@ -119,7 +123,9 @@ bool HostJTagDevice::SampleBoundary(IDispatch* entity) {
     FChannel->ScanInstruction(sample, FChainIndex);
     // The boundary register, cell 0 next to TDO first.
     const BitVector captured = FChannel->ScanDataBits(length, FChainIndex);
-    auto cellBit = [&](int32_t cell) { return cell >= 0 && cell < length && captured.Get(size_t(cell)) ? 1 : 0; };
+    auto cellBit = [&](int32_t cell) {
+        return cell >= 0 && cell < length && captured.Get(size_t(cell)) ? 1 : 0;
+    };
     const int32_t cells = CallDispatch(entity, bsdl::GetBoundaryCellCount).ToInt32();
     for (int32_t i = 0; i < cells; ++i) {
         const DispatchPtr cell = CallDispatch(entity, bsdl::GetBoundaryCell, {i}).ToDispatch();

@@ -13,7 +13,8 @@ constexpr DISPID EntityGetBoundaryLength = 503461;
 
 std::vector<int> IrLengths(const std::vector<DeviceDescription>& chain) {
     std::vector<int> lengths;
-    for (const auto& device : chain) lengths.push_back(device.IrLength);
+    for (const auto& device : chain)
+        lengths.push_back(device.IrLength);
     return lengths;
 }
 } // namespace
@@ -23,8 +24,10 @@ SimulatedBoard::SimulatedBoard(const std::vector<DeviceDescription>& chain)
       FChannel(DispatchObject::Make<JtagChannel>(*FSimulator, IrLengths(chain))) {
     for (size_t i = 0; i < chain.size(); ++i) {
         const auto index = static_cast<int32_t>(i);
-        FDevices.push_back(DispatchObject::Make<HostTarvoDevice>(index, DispatchPtr(FChannel.Get()), chain[i]));
-        FJTagDevices.push_back(DispatchObject::Make<HostJTagDevice>(index, FChannel, chain[i], DispatchPtr()));
+        FDevices.push_back(
+            DispatchObject::Make<HostTarvoDevice>(index, DispatchPtr(FChannel.Get()), chain[i]));
+        FJTagDevices.push_back(
+            DispatchObject::Make<HostJTagDevice>(index, FChannel, chain[i], DispatchPtr()));
         FChannel->SetJTagDevice(index, DispatchPtr(FJTagDevices.back().Get()));
     }
 }
@@ -33,7 +36,8 @@ SimulatedBoard::~SimulatedBoard() {
     for (auto& device : FDevices) {
         if (!device->Driver()) continue;
         Variant ignored;
-        TryCallDispatch(device->Driver().Get(), dispid::TarvoDriver::SetTarvoDevice, {Variant(nullptr)}, &ignored);
+        TryCallDispatch(device->Driver().Get(), dispid::TarvoDriver::SetTarvoDevice, {Variant(nullptr)},
+                        &ignored);
         device->SetDriver(nullptr);
     }
     for (size_t i = 0; i < FJTagDevices.size(); ++i) {

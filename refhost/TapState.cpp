@@ -82,9 +82,9 @@ TmsPath FindTmsPath(TapState from, TapState to) {
 
 const char* TapStateName(TapState state) {
     static constexpr std::array<const char*, TapStateCount> names = {
-        "Unknown",     "Test-Logic-Reset", "Run-Test/Idle", "Select-DR-Scan", "Capture-DR", "Shift-DR",
-        "Exit1-DR",    "Pause-DR",         "Exit2-DR",      "Update-DR",      "Select-IR-Scan", "Capture-IR",
-        "Shift-IR",    "Exit1-IR",         "Pause-IR",      "Exit2-IR",       "Update-IR"};
+        "Unknown",  "Test-Logic-Reset", "Run-Test/Idle", "Select-DR-Scan", "Capture-DR",     "Shift-DR",
+        "Exit1-DR", "Pause-DR",         "Exit2-DR",      "Update-DR",      "Select-IR-Scan", "Capture-IR",
+        "Shift-IR", "Exit1-IR",         "Pause-IR",      "Exit2-IR",       "Update-IR"};
     const auto index = static_cast<size_t>(state);
     return index < names.size() ? names[index] : "Invalid";
 }

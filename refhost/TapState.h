@@ -30,7 +30,9 @@ enum class TapState : int32_t {
 
 constexpr int32_t TapStateCount = 17;
 
-constexpr bool IsValidTapState(int32_t value) { return value > 0 && value < TapStateCount; }
+constexpr bool IsValidTapState(int32_t value) {
+    return value > 0 && value < TapStateCount;
+}
 
 // The state after one rising edge of TCK with the given TMS. From Unknown
 // the controller stays unknown (five TMS=1 clocks reach Test-Logic-Reset from

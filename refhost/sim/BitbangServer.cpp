@@ -16,7 +16,9 @@ namespace tvo::refhost {
 
 namespace {
 
-std::string SystemError(const std::string& what) { return what + ": " + std::strerror(errno); }
+std::string SystemError(const std::string& what) {
+    return what + ": " + std::strerror(errno);
+}
 
 class Socket {
 public:
@@ -87,7 +89,8 @@ BitbangServer::Outcome BitbangServer::ServeOne(std::chrono::milliseconds limit) 
         for (;;) {
             int timeout = -1;
             if (limit.count() >= 0) {
-                const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+                const auto left =
+                    std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
                 if (left.count() <= 0) return 0;
                 timeout = static_cast<int>(left.count() > 1000 ? 1000 : left.count());
             }

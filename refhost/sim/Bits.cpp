@@ -9,8 +9,10 @@ void BitVector::Resize(size_t count) {
     if (count > FSize) {
         Reserve(count);
         // Bits beyond the old size may hold stale values from before a Clear.
-        for (size_t i = FSize; i < count && i % 64 != 0; ++i) Set(i, false);
-        for (size_t w = (FSize + 63) / 64; w < (count + 63) / 64; ++w) FWords[w] = 0;
+        for (size_t i = FSize; i < count && i % 64 != 0; ++i)
+            Set(i, false);
+        for (size_t w = (FSize + 63) / 64; w < (count + 63) / 64; ++w)
+            FWords[w] = 0;
     }
     FSize = count;
 }

@@ -11,12 +11,14 @@ constexpr size_t BlockThreshold = 16;
 
 ChainSimulator::ChainSimulator(const std::vector<DeviceDescription>& chain) {
     if (chain.empty()) throw std::invalid_argument("a chain needs at least one device");
-    for (const auto& description : chain) FDevices.push_back(std::make_unique<SimDevice>(description));
+    for (const auto& description : chain)
+        FDevices.push_back(std::make_unique<SimDevice>(description));
 }
 
 std::vector<DeviceDescription> ChainSimulator::Descriptions() const {
     std::vector<DeviceDescription> descriptions;
-    for (const auto& device : FDevices) descriptions.push_back(device->Description());
+    for (const auto& device : FDevices)
+        descriptions.push_back(device->Description());
     return descriptions;
 }
 
@@ -26,7 +28,9 @@ bool ChainSimulator::Tdo() const {
     return true;
 }
 
-void ChainSimulator::TestReset() { Enter(TapState::TestLogicReset); }
+void ChainSimulator::TestReset() {
+    Enter(TapState::TestLogicReset);
+}
 
 void ChainSimulator::ClockDevices(uint64_t cycles) {
     for (auto& device : FDevices)
@@ -40,19 +44,23 @@ bool ChainSimulator::Step(bool tms, bool tdi) {
     const bool tdo = Tdo();
     switch (FState) {
     case TapState::CaptureDR:
-        for (auto& device : FDevices) device->CaptureDR();
+        for (auto& device : FDevices)
+            device->CaptureDR();
         break;
     case TapState::CaptureIR:
-        for (auto& device : FDevices) device->CaptureIR();
+        for (auto& device : FDevices)
+            device->CaptureIR();
         break;
     case TapState::ShiftDR: {
         bool bit = tdi;
-        for (auto& device : FDevices) bit = device->ShiftDR(bit);
+        for (auto& device : FDevices)
+            bit = device->ShiftDR(bit);
         break;
     }
     case TapState::ShiftIR: {
         bool bit = tdi;
-        for (auto& device : FDevices) bit = device->ShiftIR(bit);
+        for (auto& device : FDevices)
+            bit = device->ShiftIR(bit);
         break;
     }
     default: break;
@@ -67,13 +75,16 @@ void ChainSimulator::Enter(TapState state) {
     FState = state;
     switch (state) {
     case TapState::TestLogicReset:
-        for (auto& device : FDevices) device->TestLogicReset();
+        for (auto& device : FDevices)
+            device->TestLogicReset();
         break;
     case TapState::UpdateDR:
-        for (auto& device : FDevices) device->UpdateDR();
+        for (auto& device : FDevices)
+            device->UpdateDR();
         break;
     case TapState::UpdateIR:
-        for (auto& device : FDevices) device->UpdateIR();
+        for (auto& device : FDevices)
+            device->UpdateIR();
         break;
     default: break;
     }
@@ -143,18 +154,20 @@ std::string ChainSimulator::SaveState() const {
 void ChainSimulator::LoadState(const std::string& text) {
     const StateText state = StateText::Parse(text);
     if (state.Get("devices") != FDevices.size())
-        throw std::runtime_error("the saved board has " + std::to_string(state.Get("devices")) + " devices, not " +
-                                 std::to_string(FDevices.size()));
+        throw std::runtime_error("the saved board has " + std::to_string(state.Get("devices")) +
+                                 " devices, not " + std::to_string(FDevices.size()));
     for (size_t d = 0; d < FDevices.size(); ++d) {
         const std::string prefix = "d" + std::to_string(d) + ".";
         const DeviceDescription& description = FDevices[d]->Description();
         if (state.Get(prefix + "idcode") != description.IdCode ||
             state.Get(prefix + "ir-length") != static_cast<uint64_t>(description.IrLength) ||
             state.Get(prefix + "boundary-length") != static_cast<uint64_t>(description.BoundaryLength))
-            throw std::runtime_error("device " + std::to_string(d) + " of the saved board is not " + description.Name);
+            throw std::runtime_error("device " + std::to_string(d) + " of the saved board is not " +
+                                     description.Name);
     }
     const uint64_t tap = state.Get("tap");
-    if (!IsValidTapState(static_cast<int32_t>(tap))) throw std::runtime_error("the saved TAP state is not valid");
+    if (!IsValidTapState(static_cast<int32_t>(tap)))
+        throw std::runtime_error("the saved TAP state is not valid");
     // Load into copies first, so that damaged text leaves the board as it was.
     std::vector<std::unique_ptr<SimDevice>> loaded;
     for (size_t d = 0; d < FDevices.size(); ++d) {

@@ -88,7 +88,9 @@ bool ConfigEngine::WriteRegister(uint32_t reg, uint32_t value) {
         // vendor's bitstreams carry version 0.
         if ((value ^ FIdCode) & 0x0FFFFFFF) FIdError = true;
         return false;
-    case CTL0: FRegisters[CTL0] = (FRegisters[CTL0] & ~FRegisters[MASK]) | (value & FRegisters[MASK]); return false;
+    case CTL0:
+        FRegisters[CTL0] = (FRegisters[CTL0] & ~FRegisters[MASK]) | (value & FRegisters[MASK]);
+        return false;
     case AXSS:
         FRegisters[AXSS] = value;
         FUserCode = value;
@@ -175,7 +177,9 @@ void ConfigEngine::Shutdown() {
     FStartupPhase = 0;
 }
 
-void ConfigEngine::Clear() { *this = ConfigEngine(FIdCode); }
+void ConfigEngine::Clear() {
+    *this = ConfigEngine(FIdCode);
+}
 
 uint32_t ConfigEngine::Stat() const {
     uint32_t value = stat::INIT_COMPLETE | (5u << stat::MODE_SHIFT);

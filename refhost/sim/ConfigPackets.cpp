@@ -9,7 +9,8 @@ namespace {
 constexpr uint32_t Polynomial = 0x82F63B78;
 
 constexpr uint32_t StepBits(uint32_t crc, int bits) {
-    for (int i = 0; i < bits; ++i) crc = (crc >> 1) ^ ((crc & 1) ? Polynomial : 0);
+    for (int i = 0; i < bits; ++i)
+        crc = (crc >> 1) ^ ((crc & 1) ? Polynomial : 0);
     return crc;
 }
 
@@ -18,10 +19,13 @@ struct CrcTables {
     std::array<std::array<uint32_t, 256>, 4> Bytes{};
     std::array<uint32_t, 32> Address{};
     constexpr CrcTables() {
-        for (uint32_t i = 0; i < 256; ++i) Bytes[0][i] = StepBits(i, 8);
         for (uint32_t i = 0; i < 256; ++i)
-            for (int t = 1; t < 4; ++t) Bytes[t][i] = (Bytes[t - 1][i] >> 8) ^ Bytes[0][Bytes[t - 1][i] & 0xFF];
-        for (uint32_t i = 0; i < 32; ++i) Address[i] = StepBits(i, 5);
+            Bytes[0][i] = StepBits(i, 8);
+        for (uint32_t i = 0; i < 256; ++i)
+            for (int t = 1; t < 4; ++t)
+                Bytes[t][i] = (Bytes[t - 1][i] >> 8) ^ Bytes[0][Bytes[t - 1][i] & 0xFF];
+        for (uint32_t i = 0; i < 32; ++i)
+            Address[i] = StepBits(i, 5);
     }
 };
 
@@ -31,8 +35,8 @@ constexpr CrcTables Tables;
 
 uint32_t CrcStep(uint32_t crc, uint32_t reg, uint32_t data) {
     crc ^= data;
-    crc = Tables.Bytes[3][crc & 0xFF] ^ Tables.Bytes[2][(crc >> 8) & 0xFF] ^ Tables.Bytes[1][(crc >> 16) & 0xFF] ^
-          Tables.Bytes[0][crc >> 24];
+    crc = Tables.Bytes[3][crc & 0xFF] ^ Tables.Bytes[2][(crc >> 8) & 0xFF] ^
+          Tables.Bytes[1][(crc >> 16) & 0xFF] ^ Tables.Bytes[0][crc >> 24];
     return (crc >> 5) ^ Tables.Address[(crc ^ reg) & 0x1F];
 }
 

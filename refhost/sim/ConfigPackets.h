@@ -104,8 +104,12 @@ constexpr uint32_t Type1(Opcode op, uint32_t reg, uint32_t words) {
 constexpr uint32_t Type2(Opcode op, uint32_t words) {
     return (2u << 29) | (static_cast<uint32_t>(op) << 27) | (words & 0x07FFFFFF);
 }
-constexpr uint32_t Type1Write(uint32_t reg, uint32_t words) { return Type1(Opcode::Write, reg, words); }
-constexpr uint32_t Type1Read(uint32_t reg, uint32_t words) { return Type1(Opcode::Read, reg, words); }
+constexpr uint32_t Type1Write(uint32_t reg, uint32_t words) {
+    return Type1(Opcode::Write, reg, words);
+}
+constexpr uint32_t Type1Read(uint32_t reg, uint32_t words) {
+    return Type1(Opcode::Read, reg, words);
+}
 constexpr uint32_t MaxType1Words = 0x7FF;
 constexpr uint32_t MaxType2Words = 0x07FFFFFF;
 

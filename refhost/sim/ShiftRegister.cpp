@@ -51,16 +51,20 @@ void ShiftRegister::Load(uint64_t value) {
         return;
     }
     FHead = 0;
-    for (size_t i = 0; i < FLength; ++i) FRing.Set(i, i < 64 && ((value >> i) & 1));
+    for (size_t i = 0; i < FLength; ++i)
+        FRing.Set(i, i < 64 && ((value >> i) & 1));
 }
 
 void ShiftRegister::Load(const BitVector& bits) {
     if (FLength <= 64) {
-        FValue = bits.Size() == 0 ? 0 : bits.Extract(0, static_cast<int>(bits.Size() < FLength ? bits.Size() : FLength));
+        FValue = bits.Size() == 0
+                     ? 0
+                     : bits.Extract(0, static_cast<int>(bits.Size() < FLength ? bits.Size() : FLength));
         return;
     }
     FHead = 0;
-    for (size_t i = 0; i < FLength; ++i) FRing.Set(i, i < bits.Size() && bits.Get(i));
+    for (size_t i = 0; i < FLength; ++i)
+        FRing.Set(i, i < bits.Size() && bits.Get(i));
 }
 
 uint64_t ShiftRegister::Value() const {
@@ -77,7 +81,8 @@ BitVector ShiftRegister::Bits() const {
         bits.PushBits(FValue, static_cast<int>(FLength));
         return bits;
     }
-    for (size_t i = 0; i < FLength; ++i) bits.Push(FRing.Get((FHead + i) % FLength));
+    for (size_t i = 0; i < FLength; ++i)
+        bits.Push(FRing.Get((FHead + i) % FLength));
     return bits;
 }
 

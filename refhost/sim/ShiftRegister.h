@@ -31,8 +31,8 @@ public:
 
 private:
     size_t FLength;
-    uint64_t FValue = 0;  // registers of up to 64 bits
-    BitVector FRing;      // longer registers: a ring whose bit FHead is bit 0
+    uint64_t FValue = 0; // registers of up to 64 bits
+    BitVector FRing;     // longer registers: a ring whose bit FHead is bit 0
     size_t FHead = 0;
 };
 

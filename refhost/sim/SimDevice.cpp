@@ -7,10 +7,11 @@ namespace tvo::refhost {
 namespace {
 constexpr int FieldBits = 6;
 constexpr uint32_t XilinxIdBits = 0x093; // manufacturer 049h and the fixed bit 0
-}
+} // namespace
 
 SimDevice::SimDevice(const DeviceDescription& description)
-    : FDescription(description), FIr(static_cast<size_t>(description.IrLength < 1 ? 1 : description.IrLength)),
+    : FDescription(description),
+      FIr(static_cast<size_t>(description.IrLength < 1 ? 1 : description.IrLength)),
       FBoundary(static_cast<size_t>(description.BoundaryLength < 1 ? 1 : description.BoundaryLength)) {
     if (description.IrLength < 2 || description.IrLength > 64)
         throw std::invalid_argument("instruction length " + std::to_string(description.IrLength) + " of " +
@@ -25,7 +26,8 @@ SimDevice::SimDevice(const DeviceDescription& description)
 
 uint64_t SimDevice::Broadcast(uint32_t code) const {
     uint64_t value = 0;
-    for (size_t die = 0; die < FDies.size(); ++die) value = (value << FieldBits) | code;
+    for (size_t die = 0; die < FDies.size(); ++die)
+        value = (value << FieldBits) | code;
     return value;
 }
 
@@ -77,14 +79,17 @@ uint32_t SimDevice::Decode() {
     return instruction::BYPASS;
 }
 
-void SimDevice::CaptureIR() { FIr.Load(IrCaptureValue()); }
+void SimDevice::CaptureIR() {
+    FIr.Load(IrCaptureValue());
+}
 
 void SimDevice::UpdateIR() {
     FInstruction = FIr.Value();
     if (FDescription.IrLength < 64) FInstruction &= (uint64_t(1) << FDescription.IrLength) - 1;
     if (Decode() == instruction::JPROGRAM) {
         // JPROGRAM acts like PROGRAM_B, on every die of the device.
-        for (auto& engine : FDies) engine.Clear();
+        for (auto& engine : FDies)
+            engine.Clear();
         FPortDie = 0;
         UpdateDonePin();
     }
@@ -111,7 +116,8 @@ bool SimDevice::InitB() const {
 
 void SimDevice::UpdateDonePin() {
     const bool done = Done();
-    for (auto& engine : FDies) engine.SetDonePin(done);
+    for (auto& engine : FDies)
+        engine.SetDonePin(done);
 }
 
 uint32_t SimDevice::NextReadbackWord() {

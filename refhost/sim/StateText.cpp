@@ -61,7 +61,8 @@ std::string StateText::GetText(const std::string& key) const {
 
 std::string StateText::Text() const {
     std::string text;
-    for (const auto& [key, value] : FValues) text += key + " " + value + "\n";
+    for (const auto& [key, value] : FValues)
+        text += key + " " + value + "\n";
     return text;
 }
 

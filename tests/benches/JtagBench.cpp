@@ -53,7 +53,8 @@ const std::string& BitFile(const Device& device) {
     static std::map<std::string, std::string> files;
     std::string& path = files[device.Name];
     if (path.empty()) {
-        path = (std::filesystem::temp_directory_path() / (std::string("tvo-bench-") + device.Name + ".bit")).string();
+        path = (std::filesystem::temp_directory_path() / (std::string("tvo-bench-") + device.Name + ".bit"))
+                   .string();
         std::ofstream out(path, std::ios::binary);
         WriteBitstream(FullSize(device), BitstreamFormat::Bit, out);
     }
@@ -126,11 +127,13 @@ void PluginFullSize(benchmark::State& state) {
     state.SetLabel(device.Name);
     const auto bytes = BitstreamBytes(FullSize(device), BitstreamFormat::Bit);
     const auto channel = NullChannel();
-    auto hostDevice = DispatchObject::Make<HostTarvoDevice>(0, DispatchPtr(channel.Get()), device.Description);
+    auto hostDevice =
+        DispatchObject::Make<HostTarvoDevice>(0, DispatchPtr(channel.Get()), device.Description);
     auto driver = DispatchObject::Make<DispatchObject>();
     driver->On(dispid::TarvoDriver::GetTarvoDevice,
                [&](const DispatchArgs&) { return Variant(DispatchPtr(hostDevice.Get())); });
-    driver->On(dispid::DeviceInformation::GetFamilyName, [](const DispatchArgs&) { return Variant("Virtex7"); });
+    driver->On(dispid::DeviceInformation::GetFamilyName,
+               [](const DispatchArgs&) { return Variant("Virtex7"); });
     const ITarvoDriver view{DispatchPtr(driver.Get())};
     CpuTime cpu;
     for (auto _ : state) {
@@ -154,7 +157,8 @@ void SimulatorPerBit(benchmark::State& state) {
     for (size_t i = 0; i + 2 <= words.size(); i += 2) {
         const uint64_t pair = (uint64_t(words[i]) << 32) | words[i + 1];
         std::u16string text(64, u'0');
-        for (int bit = 0; bit < 64; ++bit) text[63 - bit] = (pair >> (63 - bit)) & 1 ? u'1' : u'0';
+        for (int bit = 0; bit < 64; ++bit)
+            text[63 - bit] = (pair >> (63 - bit)) & 1 ? u'1' : u'0';
         batches.push_back(text);
     }
     CpuTime cpu;
@@ -166,10 +170,12 @@ void SimulatorPerBit(benchmark::State& state) {
         channel.GotoState(5);
         state.ResumeTiming();
         cpu.Start();
-        for (const auto& batch : batches) channel.ShiftBitString(batch, false);
+        for (const auto& batch : batches)
+            channel.ShiftBitString(batch, false);
         cpu.Stop();
         state.PauseTiming();
-        if (device.Description.IrLength == 6 && !board.Simulator().Device(0).Done()) state.SkipWithError("not done");
+        if (device.Description.IrLength == 6 && !board.Simulator().Device(0).Done())
+            state.SkipWithError("not done");
         state.ResumeTiming();
     }
     Report(state, batches.size() * 64.0, cpu);
@@ -184,7 +190,8 @@ void SimulatorBlockPerBit(benchmark::State& state) {
     const std::vector<uint32_t> words = BuildConfigurationWords(spec);
     BitVector tdi, tms;
     for (uint32_t word : words)
-        for (int bit = 31; bit >= 0; --bit) tdi.Push((word >> bit) & 1);
+        for (int bit = 31; bit >= 0; --bit)
+            tdi.Push((word >> bit) & 1);
     tms.Resize(tdi.Size());
     CpuTime cpu;
     for (auto _ : state) {

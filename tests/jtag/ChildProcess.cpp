@@ -30,7 +30,8 @@ ChildProcess::ChildProcess(const std::vector<std::string>& args) {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) < 0) throw std::runtime_error("pipe failed");
     std::vector<char*> argv;
-    for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    for (const auto& arg : args)
+        argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
     FPid = fork();
     if (FPid < 0) throw std::runtime_error("fork failed");
@@ -91,7 +92,8 @@ std::optional<std::string> ChildProcess::ReadLine(std::chrono::milliseconds limi
             FLineStart = end + 1;
             return line;
         }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0 || !ReadMore(left)) return std::nullopt;
     }
 }
@@ -99,7 +101,8 @@ std::optional<std::string> ChildProcess::ReadLine(std::chrono::milliseconds limi
 std::optional<int> ChildProcess::Wait(std::chrono::milliseconds limit) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (!FExit) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) {
             Stop();
             return std::nullopt;

@@ -1,7 +1,7 @@
 // The board commands of tvo-host, run in-process against the built plug-in,
 // and the files of the bitstream writer.
-#include "JtagTestSupport.h"
 #include "refhost/Cli.h"
+#include "JtagTestSupport.h"
 #include "refhost/sim/ConfigPackets.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +27,8 @@ const std::string Chain330 = "XC7VX330T:0x03667093:6:2285";
 
 uint32_t BigEndian32(const std::string& bytes, size_t at) {
     uint32_t value = 0;
-    for (size_t i = 0; i < 4; ++i) value = (value << 8) | static_cast<uint8_t>(bytes[at + i]);
+    for (size_t i = 0; i < 4; ++i)
+        value = (value << 8) | static_cast<uint8_t>(bytes[at + i]);
     return value;
 }
 
@@ -40,7 +41,8 @@ TEST(BitstreamWriter, ByteFileHasHeaderSectionsAndConfigurationData) {
     std::vector<std::string> sections;
     for (char key : {'a', 'b', 'c', 'd'}) {
         ASSERT_EQ(bytes[at], key);
-        const size_t length = (static_cast<uint8_t>(bytes[at + 1]) << 8) | static_cast<uint8_t>(bytes[at + 2]);
+        const size_t length =
+            (static_cast<uint8_t>(bytes[at + 1]) << 8) | static_cast<uint8_t>(bytes[at + 2]);
         sections.push_back(bytes.substr(at + 3, length - 1)); // without the terminating zero
         at += 3 + length;
     }
@@ -58,7 +60,8 @@ TEST(BitstreamWriter, ByteFileHasHeaderSectionsAndConfigurationData) {
     const std::string text = BitstreamBytes(spec, BitstreamFormat::Rbt);
     std::istringstream lines(text);
     std::string line;
-    for (int i = 0; i < 7; ++i) std::getline(lines, line);
+    for (int i = 0; i < 7; ++i)
+        std::getline(lines, line);
     EXPECT_EQ(line, "Bits:        \t" + std::to_string(words.size() * 32));
     std::getline(lines, line);
     EXPECT_EQ(line, std::string(32, '1'));
@@ -70,7 +73,8 @@ TEST(BitstreamWriter, ByteFileHasHeaderSectionsAndConfigurationData) {
         const std::vector<uint32_t> damaged = BuildConfigurationWords(spec);
         ASSERT_EQ(damaged.size(), words.size());
         size_t differing = 0;
-        for (size_t i = 0; i < words.size(); ++i) differing += words[i] != damaged[i];
+        for (size_t i = 0; i < words.size(); ++i)
+            differing += words[i] != damaged[i];
         EXPECT_EQ(differing, damage == BitstreamDamage::Crc ? 1u : 2u); // the IDCODE and the CRC over it
     }
     spec.Damage = BitstreamDamage::Truncate;
@@ -117,8 +121,8 @@ TEST(BoardCommands, ProgramKeepStateResetAndReadBack) {
 
     // A damaged bitstream: the bits went out, the device is not configured.
     spec.Damage = BitstreamDamage::Crc;
-    run = Host({"program", "0", scratch.Write("damaged.bit", BitstreamBytes(spec, BitstreamFormat::Bit)), "--chain",
-                Chain330});
+    run = Host({"program", "0", scratch.Write("damaged.bit", BitstreamBytes(spec, BitstreamFormat::Bit)),
+                "--chain", Chain330});
     EXPECT_EQ(run.Exit, 1);
     EXPECT_NE(run.Out.find("state: 1\n"), std::string::npos);
     EXPECT_NE(run.Err.find("not configured"), std::string::npos);

@@ -75,7 +75,8 @@ std::vector<std::string> RecordingChannel::CallsOf(const std::string& name) cons
 TestClient::TestClient() {
     namespace client = dispid::Client;
     On(client::BusyCursor, [this](const DispatchArgs&) { return Events.push_back("BusyCursor"), Variant(); });
-    On(client::RestoreCursor, [this](const DispatchArgs&) { return Events.push_back("RestoreCursor"), Variant(); });
+    On(client::RestoreCursor,
+       [this](const DispatchArgs&) { return Events.push_back("RestoreCursor"), Variant(); });
     On(client::GetProgressIndicator, [this](const DispatchArgs&) {
         if (!HasProgress) return Variant(nullptr);
         auto indicator = DispatchObject::Make<DispatchObject>();
@@ -89,26 +90,34 @@ TestClient::TestClient() {
             if (Events.empty() || Events.back() != "Step") Events.push_back("Step");
             return Variant();
         });
-        indicator->On(progress::End, [this](const DispatchArgs&) { return Events.push_back("End"), Variant(); });
+        indicator->On(progress::End,
+                      [this](const DispatchArgs&) { return Events.push_back("End"), Variant(); });
         return Variant(DispatchPtr(indicator.Get()));
     });
     On(client::GetPluginsRegistry, [this](const DispatchArgs&) {
         auto registry = DispatchObject::Make<DispatchObject>();
-        registry->On(dispid::PluginsRegistry::Count,
-                     [this](const DispatchArgs&) { return Variant(static_cast<int32_t>(Extensions.size())); });
+        registry->On(dispid::PluginsRegistry::Count, [this](const DispatchArgs&) {
+            return Variant(static_cast<int32_t>(Extensions.size()));
+        });
         registry->On(dispid::PluginsRegistry::Item, [this](const DispatchArgs& a) {
             const auto entry = Extensions.at(static_cast<size_t>(a.Int(0)));
             auto item = DispatchObject::Make<DispatchObject>();
-            item->On(dispid::PluginItem::Folder, [entry](const DispatchArgs&) { return Variant(entry.first); });
-            item->On(dispid::PluginItem::State, [entry](const DispatchArgs&) { return Variant(entry.second); });
+            item->On(dispid::PluginItem::Folder,
+                     [entry](const DispatchArgs&) { return Variant(entry.first); });
+            item->On(dispid::PluginItem::State,
+                     [entry](const DispatchArgs&) { return Variant(entry.second); });
             return Variant(DispatchPtr(item.Get()));
         });
         return Variant(DispatchPtr(registry.Get()));
     });
 }
 
-ClientScope::ClientScope() : FClient(DispatchObject::Make<TestClient>()) { CurrentClient = FClient.Get(); }
-ClientScope::~ClientScope() { CurrentClient = nullptr; }
+ClientScope::ClientScope() : FClient(DispatchObject::Make<TestClient>()) {
+    CurrentClient = FClient.Get();
+}
+ClientScope::~ClientScope() {
+    CurrentClient = nullptr;
+}
 
 FakeDriver::FakeDriver(DispatchPtr device, std::string family) {
     On(dispid::TarvoDriver::GetTarvoDevice, [device](const DispatchArgs&) { return Variant(device); });

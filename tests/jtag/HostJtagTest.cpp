@@ -71,7 +71,8 @@ TEST_F(HostJtag, BitTextGoesLastCharacterFirstAndMustBeBits) {
     EXPECT_EQ(Status(channel, id::GotoState, {Variant(17)}), E_INVALIDARG);
     EXPECT_EQ(Status(channel, id::MoveState, {Variant(0), Variant(2)}), E_INVALIDARG);
     EXPECT_EQ(Status(channel, id::ScanInstruction, {Variant(1)}), DISP_E_BADPARAMCOUNT);
-    EXPECT_EQ(Status(channel, id::ShiftBits, {Variant(0), Variant(-3), Variant(false)}), S_OK); // nothing to shift
+    EXPECT_EQ(Status(channel, id::ShiftBits, {Variant(0), Variant(-3), Variant(false)}),
+              S_OK); // nothing to shift
     EXPECT_EQ(Status(channel, id::ShiftBitString, {Variant(""), Variant(true)}), S_OK);
     EXPECT_EQ(Channel.State(), TapState::Exit1DR);
 }
@@ -105,7 +106,8 @@ TEST_F(HostJtag, StateMovesAndNestedOpen) {
 TEST_F(HostJtag, DevicesAnswerForTheirChainPosition) {
     // A stand-in driver: name, state and the operations the download stage runs.
     auto driver = DispatchObject::Make<DispatchObject>();
-    driver->On(dispid::DeviceInformation::GetDeviceName, [](const DispatchArgs&) { return Variant("XC7VX330T"); });
+    driver->On(dispid::DeviceInformation::GetDeviceName,
+               [](const DispatchArgs&) { return Variant("XC7VX330T"); });
     driver->On(dispid::TarvoDriver::SetTarvoDevice, [](const DispatchArgs&) { return Variant(true); });
     driver->On(dispid::TarvoDriver::GetDeviceState, [](const DispatchArgs&) { return Variant(uint8_t(2)); });
     driver->On(dispid::TarvoDriver::ProgramDevice,
@@ -118,7 +120,8 @@ TEST_F(HostJtag, DevicesAnswerForTheirChainPosition) {
     const DispatchPtr device = Board.DeviceObject(0);
     namespace dev = dispid::TarvoDevice;
     EXPECT_EQ(CallDispatch(device, dev::GetChainIndex).ToInt32(), 0);
-    EXPECT_EQ(CallDispatch(device, dev::GetJTagChannel).ToDispatch().Get(), static_cast<IDispatch*>(&Channel));
+    EXPECT_EQ(CallDispatch(device, dev::GetJTagChannel).ToDispatch().Get(),
+              static_cast<IDispatch*>(&Channel));
     EXPECT_EQ(CallDispatch(device, dev::GetDeviceName).ToString(), "XC7VX330T");
     EXPECT_EQ(CallDispatch(device, dev::GetDeviceState).ToInt32(), 2);
     EXPECT_EQ(CallDispatch(device, dev::ProgramFromFile, {"a.bit"}).ToInt32(), 5);
@@ -137,8 +140,10 @@ TEST_F(HostJtag, DevicesAnswerForTheirChainPosition) {
     const DispatchPtr jtagDevice = Channel.GetJTagDevice(0);
     EXPECT_EQ(CallDispatch(jtagDevice, jd::GetDisplayName).ToString(), "0: XC7VX330T");
     EXPECT_EQ(CallDispatch(jtagDevice, jd::GetManagerValue1).ToUInt32(), Xc7vx330t().IdCode);
-    EXPECT_EQ(CallDispatch(jtagDevice, jd::GetBSDLEntity).ToDispatch().Get(), static_cast<IDispatch*>(entity.Get()));
-    EXPECT_EQ(CallDispatch(Channel.GetJTagDevice(2), jd::GetDisplayName).ToString(), "2: XC7V2000T-2FHG1761C");
+    EXPECT_EQ(CallDispatch(jtagDevice, jd::GetBSDLEntity).ToDispatch().Get(),
+              static_cast<IDispatch*>(entity.Get()));
+    EXPECT_EQ(CallDispatch(Channel.GetJTagDevice(2), jd::GetDisplayName).ToString(),
+              "2: XC7V2000T-2FHG1761C");
     EXPECT_FALSE(Channel.GetJTagDevice(3));
 }
 
@@ -151,8 +156,9 @@ TEST_F(HostJtag, SampleBoundaryStoresCellAndPinValues) {
     for (int32_t i = 0; i < 5; ++i) {
         auto cell = DispatchObject::Make<DispatchObject>();
         cell->On(503501, [i](const DispatchArgs&) { return Variant(i); });
-        cell->On(dispid::BSDLValueHolder::SetCurrentValue,
-                 [&cellValues, i](const DispatchArgs& a) { return cellValues[size_t(i)] = a.Int(0), Variant(); });
+        cell->On(dispid::BSDLValueHolder::SetCurrentValue, [&cellValues, i](const DispatchArgs& a) {
+            return cellValues[size_t(i)] = a.Int(0), Variant();
+        });
         cells.emplace_back(cell.Get());
     }
     auto pin = [&](const std::string& name, int32_t kind, std::vector<int32_t> pinCells) {
@@ -162,8 +168,9 @@ TEST_F(HostJtag, SampleBoundaryStoresCellAndPinValues) {
         object->On(503496, [&cells, pinCells](const DispatchArgs& a) {
             return Variant(cells[size_t(pinCells.at(size_t(a.Int(0))))]);
         });
-        object->On(dispid::BSDLValueHolder::SetCurrentValue,
-                   [&pinValues, name](const DispatchArgs& a) { return pinValues[name] = a.Int(0), Variant(); });
+        object->On(dispid::BSDLValueHolder::SetCurrentValue, [&pinValues, name](const DispatchArgs& a) {
+            return pinValues[name] = a.Int(0), Variant();
+        });
         return DispatchPtr(object.Get());
     };
     const std::vector<DispatchPtr> pins = {pin("A", 0, {1, 2}), pin("B", 6, {}), pin("C", 7, {})};
@@ -181,12 +188,12 @@ TEST_F(HostJtag, SampleBoundaryStoresCellAndPinValues) {
     states.Set(4, true);
     board.Simulator().Device(0).SetPinStates(states);
     const DispatchPtr jtagDevice = board.Channel().GetJTagDevice(0);
-    EXPECT_TRUE(CallDispatch(jtagDevice, dispid::JTagDevice::SampleBoundary, {Variant(DispatchPtr(entity.Get()))})
-                    .ToBool());
+    EXPECT_TRUE(
+        CallDispatch(jtagDevice, dispid::JTagDevice::SampleBoundary, {Variant(DispatchPtr(entity.Get()))})
+            .ToBool());
     EXPECT_EQ(cellValues, (std::vector<int32_t>{0, 0, 1, 0, 1}));
     EXPECT_EQ(pinValues, (std::map<std::string, int32_t>{{"A", 1}, {"B", 1}, {"C", 0}}));
-    EXPECT_FALSE(
-        CallDispatch(jtagDevice, dispid::JTagDevice::SampleBoundary, {Variant(nullptr)}).ToBool());
+    EXPECT_FALSE(CallDispatch(jtagDevice, dispid::JTagDevice::SampleBoundary, {Variant(nullptr)}).ToBool());
 }
 
 } // namespace

@@ -12,12 +12,20 @@
 
 namespace tvo::refhost::test {
 
-inline DeviceDescription Xc7vx330t() { return {"XC7VX330T-2FFG1157C", 0x03667093, 6, 2285}; }
-inline DeviceDescription Xc7v2000t() { return {"XC7V2000T-2FHG1761C", 0x036B3093, 24, 4308}; }
+inline DeviceDescription Xc7vx330t() {
+    return {"XC7VX330T-2FFG1157C", 0x03667093, 6, 2285};
+}
+inline DeviceDescription Xc7v2000t() {
+    return {"XC7V2000T-2FHG1761C", 0x036B3093, 24, 4308};
+}
 // A device that is not an FPGA of the family: 8-bit instruction register.
-inline DeviceDescription OtherDevice() { return {"Other", 0x0BA00477, 8, 0}; }
+inline DeviceDescription OtherDevice() {
+    return {"Other", 0x0BA00477, 8, 0};
+}
 // A device without an identification register.
-inline DeviceDescription NoIdDevice() { return {"NoId", 0x0, 4, 0}; }
+inline DeviceDescription NoIdDevice() {
+    return {"NoId", 0x0, 4, 0};
+}
 
 inline BitstreamSpec SpecFor(const DeviceDescription& device, uint32_t frames = 3) {
     BitstreamSpec spec;
@@ -32,7 +40,8 @@ inline BitstreamSpec SpecFor(const DeviceDescription& device, uint32_t frames = 
 inline BitVector WordBits(const std::vector<uint32_t>& words) {
     BitVector bits;
     for (uint32_t word : words)
-        for (int bit = 31; bit >= 0; --bit) bits.Push((word >> bit) & 1);
+        for (int bit = 31; bit >= 0; --bit)
+            bits.Push((word >> bit) & 1);
     return bits;
 }
 
@@ -42,7 +51,8 @@ public:
     explicit PinDriver(ChainSimulator& chain) : FChain(chain) {}
 
     void Clock(bool tms, int count = 1) {
-        for (int i = 0; i < count; ++i) FChain.Step(tms, false);
+        for (int i = 0; i < count; ++i)
+            FChain.Step(tms, false);
     }
     // Test-Logic-Reset, then Run-Test/Idle.
     void Reset() {
@@ -56,7 +66,8 @@ public:
         if (instruction) Clock(true);
         Clock(false, 2); // Capture, Shift
         BitVector out;
-        for (size_t i = 0; i < in.Size(); ++i) out.Push(FChain.Step(i + 1 == in.Size(), in.Get(i)));
+        for (size_t i = 0; i < in.Size(); ++i)
+            out.Push(FChain.Step(i + 1 == in.Size(), in.Get(i)));
         Clock(true);  // Update
         Clock(false); // Run-Test/Idle
         return out;

@@ -20,13 +20,19 @@ using tvo::test::FindProgram;
 using namespace std::chrono_literals;
 
 // The command line of OpenOCD against a bitbang server on this machine.
-std::vector<std::string> OpenOcd(const std::string& program, uint16_t port, const std::vector<std::string>& commands) {
+std::vector<std::string> OpenOcd(const std::string& program, uint16_t port,
+                                 const std::vector<std::string>& commands) {
     std::vector<std::string> args = {program,
-                                     "-c", "adapter driver remote_bitbang",
-                                     "-c", "remote_bitbang host 127.0.0.1",
-                                     "-c", "remote_bitbang port " + std::to_string(port),
-                                     "-f", "cpld/xilinx-xc7.cfg",
-                                     "-c", "init"};
+                                     "-c",
+                                     "adapter driver remote_bitbang",
+                                     "-c",
+                                     "remote_bitbang host 127.0.0.1",
+                                     "-c",
+                                     "remote_bitbang port " + std::to_string(port),
+                                     "-f",
+                                     "cpld/xilinx-xc7.cfg",
+                                     "-c",
+                                     "init"};
     for (const auto& command : commands) {
         args.push_back("-c");
         args.push_back(command);
@@ -70,9 +76,9 @@ TEST_F(OpenOcdPeer, FindsTheDeviceLoadsABitstreamAndReadsDone) {
         BitbangServer::Outcome outcome = BitbangServer::Outcome::Stopped;
         std::thread serving([&] { outcome = server.ServeOne(120s); });
 
-        ChildProcess openocd(OpenOcd(FOpenOcd, server.Port(),
-                                     {"scan_chain", "virtex2 read_stat 0", "pld load 0 " + file,
-                                      "virtex2 read_stat 0"}));
+        ChildProcess openocd(
+            OpenOcd(FOpenOcd, server.Port(),
+                    {"scan_chain", "virtex2 read_stat 0", "pld load 0 " + file, "virtex2 read_stat 0"}));
         const auto exit = openocd.Wait(120s);
         if (!exit) server.Stop(); // otherwise the server sees OpenOCD go
         serving.join();
@@ -93,7 +99,8 @@ TEST_F(OpenOcdPeer, FindsTheDeviceLoadsABitstreamAndReadsDone) {
         EXPECT_EQ(*after & (config::stat::CRC_ERROR | config::stat::ID_ERROR), 0u);
         EXPECT_EQ(chain.Device(0).Done(), started);
         EXPECT_EQ(chain.Device(0).Die(0).FrameWords(), 20u * config::WordsPerFrame);
-        EXPECT_TRUE(outcome == BitbangServer::Outcome::Quit || outcome == BitbangServer::Outcome::Disconnected);
+        EXPECT_TRUE(outcome == BitbangServer::Outcome::Quit ||
+                    outcome == BitbangServer::Outcome::Disconnected);
     }
 }
 
@@ -126,7 +133,8 @@ std::string HostProgram() {
 
 TEST_F(OpenOcdPeer, SeesWhatThePluginDidToTheServedBoard) {
     ScratchFolder scratch;
-    const std::string file = scratch.Write("design.bit", BitstreamBytes(SpecFor(Xc7vx330t()), BitstreamFormat::Bit));
+    const std::string file =
+        scratch.Write("design.bit", BitstreamBytes(SpecFor(Xc7vx330t()), BitstreamFormat::Bit));
     const std::string state = scratch.Path("board.state");
     const std::string chain = "XC7VX330T:0x03667093:6:2285";
     auto readStat = [&](uint16_t port) {

@@ -47,7 +47,8 @@ private:
 // A host device at `index` whose channel records every call; with a board,
 // the calls reach its simulated chain.
 struct Recorded {
-    explicit Recorded(int32_t index, SimulatedBoard* board = nullptr, DeviceDescription description = Xc7vx330t())
+    explicit Recorded(int32_t index, SimulatedBoard* board = nullptr,
+                      DeviceDescription description = Xc7vx330t())
         : Channel(DispatchObject::Make<RecordingChannel>(
               board ? DispatchPtr(static_cast<IDispatch*>(&board->Channel())) : DispatchPtr())),
           Device(DispatchObject::Make<HostTarvoDevice>(index, DispatchPtr(Channel.Get()), description)) {}
@@ -56,9 +57,13 @@ struct Recorded {
     DispatchPtr DeviceObject() const { return DispatchPtr(Device.Get()); }
 };
 
-ITarvoDriver View(const DispatchPtr& driver) { return ITarvoDriver(driver); }
+ITarvoDriver View(const DispatchPtr& driver) {
+    return ITarvoDriver(driver);
+}
 
-int32_t State(const DispatchPtr& driver) { return CallDispatch(driver, driverOp::GetDeviceState).ToInt32(); }
+int32_t State(const DispatchPtr& driver) {
+    return CallDispatch(driver, driverOp::GetDeviceState).ToInt32();
+}
 int32_t Program(const DispatchPtr& driver, const std::string& file) {
     return CallDispatch(driver, driverOp::ProgramDevice, {file}).ToInt32();
 }
@@ -117,9 +122,11 @@ TEST(JtagPrimitives, StartDeviceVariantFollowsFamilyAndExtensionConfiguration) {
     const std::vector<std::string> updateIR = {"MoveState(2,12)", "ShiftInstruction(12,1)", "ClockTms(1)",
                                                "ClockTms(0)"};
     std::vector<std::string> updateIRAll = updateIR;
-    for (int i = 0; i < 13; ++i) updateIRAll.push_back("ClockTms(0)");
+    for (int i = 0; i < 13; ++i)
+        updateIRAll.push_back("ClockTms(0)");
     std::vector<std::string> shiftDR = {"MoveState(2,12)", "ShiftInstruction(12,1)", "MoveState(13,5)"};
-    for (int i = 0; i < 13; ++i) shiftDR.push_back("ClockTms(0)");
+    for (int i = 0; i < 13; ++i)
+        shiftDR.push_back("ClockTms(0)");
     shiftDR.push_back("MoveState(5,2)");
 
     for (const auto& [family, expected] : std::vector<std::pair<std::string, std::vector<std::string>>>{
@@ -155,8 +162,9 @@ TEST(JtagPrimitives, ExtensionValuesAsTextIntegerAndBoolean) {
         int32_t Integer;
         bool Boolean;
     };
-    for (const Case& c : {Case{"0", true, 0, false}, Case{"1", true, 1, true}, Case{"-1", true, -1, true},
-                          Case{"yes", true, -1, true}, Case{"", false, -1, false}, Case{"$10", true, 16, true}}) {
+    for (const Case& c :
+         {Case{"0", true, 0, false}, Case{"1", true, 1, true}, Case{"-1", true, -1, true},
+          Case{"yes", true, -1, true}, Case{"", false, -1, false}, Case{"$10", true, 16, true}}) {
         SCOPED_TRACE(c.Value);
         const std::string family = extension(c.Value);
         std::string text;
@@ -172,7 +180,8 @@ TEST(JtagPrimitives, ExtensionValuesAsTextIntegerAndBoolean) {
 }
 
 TEST(JtagPrimitives, StateComesFromBitFiveOfTheCapturedInstruction) {
-    for (const auto& [captured, state] : std::vector<std::pair<int32_t, int32_t>>{{35, 2}, {3, 1}, {0x31, 2}}) {
+    for (const auto& [captured, state] :
+         std::vector<std::pair<int32_t, int32_t>>{{35, 2}, {3, 1}, {0x31, 2}}) {
         Recorded recorded(0);
         recorded.Channel->Capture = captured;
         auto driver = DispatchObject::Make<FakeDriver>(recorded.DeviceObject(), "Virtex7");
@@ -198,7 +207,8 @@ TEST(BitstreamFiles, ByteFormSendsFromTheFirstRunOfFourFFBytesInBatches) {
 
     // 17 bytes after the run: 21 bytes in three batches of 64, 64 and 40 characters.
     std::string bytes = "hdr\xFF\xFF\xFF\xFF";
-    for (int i = 0; i < 17; ++i) bytes += static_cast<char>(i);
+    for (int i = 0; i < 17; ++i)
+        bytes += static_cast<char>(i);
     recorded.Channel->Calls.clear();
     EXPECT_EQ(Program(driver, scratch.Write("batches.cor", bytes)), static_cast<int32_t>(bytes.size() * 8));
     const auto batches = recorded.Channel->CallsOf("ShiftBitString");
@@ -210,15 +220,20 @@ TEST(BitstreamFiles, ByteFormSendsFromTheFirstRunOfFourFFBytesInBatches) {
     // The first batch: FF FF FF FF 00 01 02 03, newest byte in front, bit 0 first.
     const uint8_t first[] = {0xFF, 0xFF, 0xFF, 0xFF, 0, 1, 2, 3};
     EXPECT_EQ(batches[0], "ShiftBitString(" + TBitBatchSender::BatchText(first, 8) + ",false)");
-    EXPECT_EQ(TBitBatchSender::BatchText(first + 4, 4), "11000000" "01000000" "10000000" "00000000");
+    EXPECT_EQ(TBitBatchSender::BatchText(first + 4, 4), "11000000"
+                                                        "01000000"
+                                                        "10000000"
+                                                        "00000000");
 
     // The whole sequence around the data.
     const std::vector<std::string> calls = recorded.Channel->Calls;
-    const std::vector<std::string> head = {"Open()", "Reset()", "GotoState(2)", "ScanInstruction(5,0)",
+    const std::vector<std::string> head = {"Open()",         "Reset()",
+                                           "GotoState(2)",   "ScanInstruction(5,0)",
                                            "MoveState(2,5)", "ShiftBits(0,32,false)"};
     EXPECT_EQ(std::vector<std::string>(calls.begin(), calls.begin() + 6), head);
-    const std::vector<std::string> tail = {"ShiftBits(0,32,false)", "ClockTms(1)", "MoveState(6,2)",
-                                           "MoveState(2,12)", "ShiftInstruction(12,0)", "MoveState(13,5)"};
+    const std::vector<std::string> tail = {"ShiftBits(0,32,false)",  "ClockTms(1)",
+                                           "MoveState(6,2)",         "MoveState(2,12)",
+                                           "ShiftInstruction(12,0)", "MoveState(13,5)"};
     EXPECT_EQ(std::vector<std::string>(calls.begin() + 9, calls.begin() + 15), tail);
     EXPECT_EQ(calls.back(), "Close()");
 
@@ -247,10 +262,14 @@ TEST(BitstreamFiles, TextFormTakesItsCountFromTheFirstSevenLines) {
         return lines;
     };
     for (const Case& c : {
-             Case{"three.rbt", with({"a", "b", "Bits:   1024", "d", "e", "f", "g"}, {word40, "01", "", "x"}), 1024,
+             Case{"three.rbt",
+                  with({"a", "b", "Bits:   1024", "d", "e", "f", "g"}, {word40, "01", "", "x"}),
+                  1024,
                   {"ShiftBitString(00000000000000000000000000001111,false)", "ShiftBitString(10,false)",
                    "ShiftBitString(,false)", "ShiftBitString(x,false)"}},
-             Case{"later", with({"a", "BITS: 0", "c", "d", "bits:77", "f", "g"}, {"1"}), 77,
+             Case{"later",
+                  with({"a", "BITS: 0", "c", "d", "bits:77", "f", "g"}, {"1"}),
+                  77,
                   {"ShiftBitString(1,false)"}},
              Case{"eighth.txt", with(header, {"h", "Bits: 5", "1"}), 0, {}},
              Case{"six.rbt", {"Bits: 5", "1", "1", "1", "1", "1"}, 0, {}},
@@ -259,7 +278,8 @@ TEST(BitstreamFiles, TextFormTakesItsCountFromTheFirstSevenLines) {
          }) {
         SCOPED_TRACE(c.Name);
         std::string text;
-        for (const auto& line : c.Lines) text += line + "\n";
+        for (const auto& line : c.Lines)
+            text += line + "\n";
         recorded.Channel->Calls.clear();
         EXPECT_EQ(Program(driver, scratch.Write(c.Name, text)), c.Bits);
         EXPECT_EQ(recorded.Channel->CallsOf("ShiftBitString"), c.Sent);
@@ -277,10 +297,10 @@ TEST(BitstreamFiles, ProgressAndBusyCursorAlsoWhenTheCableFails) {
     const std::string bytes = BitstreamBytes(SpecFor(Xc7vx330t()), BitstreamFormat::Bit);
     const std::string file = scratch.Write("design.bit", bytes);
     EXPECT_EQ(Program(driver, file), static_cast<int32_t>(bytes.size() * 8));
-    EXPECT_EQ(client->Events, (std::vector<std::string>{"BusyCursor",
-                                                        "Begin(Programming Device Via JTag...," +
-                                                            std::to_string(bytes.size()) + ")",
-                                                        "Step", "End", "RestoreCursor"}));
+    EXPECT_EQ(client->Events,
+              (std::vector<std::string>{
+                  "BusyCursor", "Begin(Programming Device Via JTag...," + std::to_string(bytes.size()) + ")",
+                  "Step", "End", "RestoreCursor"}));
     EXPECT_EQ(client->Steps, static_cast<int64_t>(bytes.size()));
 
     // The text form counts lines.
@@ -322,8 +342,9 @@ TEST(DeviceOperations, ProgramThenStateTwoClearThenStateOne) {
         const std::string file = scratch.Write(name, bytes);
         EXPECT_EQ(State(driver), 1);
         const int32_t bits = Program(driver, file);
-        EXPECT_EQ(bits, format == BitstreamFormat::Bit ? static_cast<int32_t>(bytes.size() * 8)
-                                                       : static_cast<int32_t>(refhost::BuildConfigurationWords(spec).size() * 32));
+        EXPECT_EQ(bits, format == BitstreamFormat::Bit
+                            ? static_cast<int32_t>(bytes.size() * 8)
+                            : static_cast<int32_t>(refhost::BuildConfigurationWords(spec).size() * 32));
         EXPECT_EQ(State(driver), 2);
         EXPECT_TRUE(board.Simulator().Device(1).Done());
         EXPECT_FALSE(board.Simulator().Device(0).Done());
@@ -337,7 +358,8 @@ TEST(DeviceOperations, ProgramThenStateTwoClearThenStateOne) {
 
 TEST(DeviceOperations, DamagedBitstreamLeavesStateOne) {
     ScratchFolder scratch;
-    for (BitstreamDamage damage : {BitstreamDamage::Crc, BitstreamDamage::IdCode, BitstreamDamage::Truncate}) {
+    for (BitstreamDamage damage :
+         {BitstreamDamage::Crc, BitstreamDamage::IdCode, BitstreamDamage::Truncate}) {
         SCOPED_TRACE(static_cast<int>(damage));
         SimulatedBoard board({Xc7vx330t()});
         const DispatchPtr driver = NewDriver();
@@ -346,12 +368,13 @@ TEST(DeviceOperations, DamagedBitstreamLeavesStateOne) {
         spec.Damage = damage;
         const std::string bytes = BitstreamBytes(spec, BitstreamFormat::Bit);
         // The operation reports the bits it sent; only the state tells.
-        EXPECT_EQ(Program(driver, scratch.Write("damaged.bit", bytes)), static_cast<int32_t>(bytes.size() * 8));
+        EXPECT_EQ(Program(driver, scratch.Write("damaged.bit", bytes)),
+                  static_cast<int32_t>(bytes.size() * 8));
         EXPECT_EQ(State(driver), 1);
         // Clearing and a good bitstream recover the device.
         EXPECT_TRUE(CallDispatch(driver, driverOp::ResetDevice).ToBool());
-        EXPECT_GT(Program(driver, scratch.Write("good.bit", BitstreamBytes(SpecFor(Xc7vx330t()),
-                                                                          BitstreamFormat::Bit))),
+        EXPECT_GT(Program(driver, scratch.Write("good.bit",
+                                                BitstreamBytes(SpecFor(Xc7vx330t()), BitstreamFormat::Bit))),
                   0);
         EXPECT_EQ(State(driver), 2);
     }
@@ -366,7 +389,8 @@ TEST(DeviceOperations, StackedDeviceAndJtagStartupClock) {
     spec.Startup = refhost::StartupClock::Jtag; // started by the driver's JSTART sequence
     EXPECT_GT(Program(driver, scratch.Write("v2000t.bit", BitstreamBytes(spec, BitstreamFormat::Bit))), 0);
     EXPECT_EQ(State(driver), 2);
-    for (int die = 0; die < 4; ++die) EXPECT_TRUE(board.Simulator().Device(1).Die(die).EndOfStartup());
+    for (int die = 0; die < 4; ++die)
+        EXPECT_TRUE(board.Simulator().Device(1).Die(die).EndOfStartup());
     EXPECT_TRUE(CallDispatch(driver, driverOp::ResetDevice).ToBool());
     EXPECT_EQ(State(driver), 1);
 }

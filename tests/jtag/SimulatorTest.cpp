@@ -13,18 +13,20 @@ namespace {
 
 using namespace config;
 
-constexpr uint32_t CfgIn = 0x05, CfgOut = 0x04, JProgram = 0x0B, JStart = 0x0C, UserCode = 0x08, Sample = 0x01,
-                   Bypass = 0x3F;
+constexpr uint32_t CfgIn = 0x05, CfgOut = 0x04, JProgram = 0x0B, JStart = 0x0C, UserCode = 0x08,
+                   Sample = 0x01, Bypass = 0x3F;
 
 TEST(TapController, EveryStateReachesResetWithFiveOnesAndPathsAreShortest) {
     for (int s = 1; s < TapStateCount; ++s) {
         TapState state = static_cast<TapState>(s);
-        for (int i = 0; i < 5; ++i) state = NextTapState(state, true);
+        for (int i = 0; i < 5; ++i)
+            state = NextTapState(state, true);
         EXPECT_EQ(state, TapState::TestLogicReset) << TapStateName(static_cast<TapState>(s));
         for (int t = 1; t < TapStateCount; ++t) {
             const TmsPath path = FindTmsPath(static_cast<TapState>(s), static_cast<TapState>(t));
             TapState walked = static_cast<TapState>(s);
-            for (int i = 0; i < path.Count; ++i) walked = NextTapState(walked, (path.Bits >> i) & 1);
+            for (int i = 0; i < path.Count; ++i)
+                walked = NextTapState(walked, (path.Bits >> i) & 1);
             EXPECT_EQ(walked, static_cast<TapState>(t));
             EXPECT_LE(path.Count, 8);
         }
@@ -128,9 +130,9 @@ TEST(ChainSimulator, DamagedBitstreamsLeaveTheDeviceUnconfigured) {
         uint32_t StatError;
         uint64_t IrCapture;
     };
-    for (const Case& c : {Case{BitstreamDamage::Crc, stat::CRC_ERROR, 0x01},
-                          Case{BitstreamDamage::IdCode, stat::ID_ERROR, 0x11},
-                          Case{BitstreamDamage::Truncate, 0, 0x11}}) {
+    for (const Case& c :
+         {Case{BitstreamDamage::Crc, stat::CRC_ERROR, 0x01},
+          Case{BitstreamDamage::IdCode, stat::ID_ERROR, 0x11}, Case{BitstreamDamage::Truncate, 0, 0x11}}) {
         SCOPED_TRACE(static_cast<int>(c.Damage));
         ChainSimulator chain({Xc7vx330t()});
         PinDriver pins(chain);
@@ -161,7 +163,8 @@ TEST(ChainSimulator, StatusReadbackThroughCfgOut) {
         pins.ScanIR(CfgOut, 6);
         const BitVector out = pins.Scan(false, BitVector(32));
         uint32_t value = 0;
-        for (size_t i = 0; i < 32; ++i) value = (value << 1) | (out.Get(i) ? 1 : 0);
+        for (size_t i = 0; i < 32; ++i)
+            value = (value << 1) | (out.Get(i) ? 1 : 0);
         return value;
     };
     EXPECT_EQ(readStat() & stat::DONE, 0u);
