@@ -7,23 +7,6 @@ namespace tvo {
 
 namespace {
 
-// Opens the channel for one sequence and closes it on every way out.
-class ChannelBracket {
-public:
-    explicit ChannelBracket(const host::JTagChannel& channel) : FChannel(channel) { FChannel.Open(); }
-    ~ChannelBracket() {
-        try {
-            FChannel.Close();
-        } catch (...) {
-        }
-    }
-    ChannelBracket(const ChannelBracket&) = delete;
-    ChannelBracket& operator=(const ChannelBracket&) = delete;
-
-private:
-    const host::JTagChannel& FChannel;
-};
-
 // Families whose start-up needs Update-IR, in the order they are tested.
 constexpr std::array<const char*, 12> UpdateIRFamilies = {
     "Virtex2P",     "Spartan3", "Spartan3E", "Spartan3L", "Spartan3A", "Spartan3AN",
@@ -64,7 +47,7 @@ void ShiftTrailPad(const ITarvoDriver& driver) {
 
 int32_t ReadDataRegister32(const host::JTagChannel& channel, int32_t chainIndex, int32_t instruction) {
     if (!channel) return -1;
-    ChannelBracket bracket(channel);
+    TChannelBracket bracket(channel);
     channel.GotoState(dispid::TapState::RunTestIdle);
     channel.ScanInstruction(instruction, chainIndex);
     return channel.ScanData(0, 32, chainIndex);

@@ -22,22 +22,6 @@ constexpr const char* ProgressCaption = "Programming Device Via JTag...";
 constexpr uint64_t MaxByteFileSize = std::numeric_limits<int32_t>::max() / 8;
 constexpr size_t MaxBitsText = 255;
 
-class ChannelBracket {
-public:
-    explicit ChannelBracket(const host::JTagChannel& channel) : FChannel(channel) { FChannel.Open(); }
-    ~ChannelBracket() {
-        try {
-            FChannel.Close();
-        } catch (...) {
-        }
-    }
-    ChannelBracket(const ChannelBracket&) = delete;
-    ChannelBracket& operator=(const ChannelBracket&) = delete;
-
-private:
-    const host::JTagChannel& FChannel;
-};
-
 // A busy wait on the millisecond clock that yields the time slice on every pass.
 void Wait(int milliseconds) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
@@ -157,7 +141,7 @@ bool ProgramFromBytes(const ITarvoDriver& driver, std::string_view bytes, int32_
     const host::JTagChannel channel = GetDriverChannel(driver);
     if (!channel) return false;
     const int32_t index = GetDriverChainIndex(driver);
-    ChannelBracket bracket(channel);
+    TChannelBracket bracket(channel);
     BeginLoad(driver, channel, index, loadInstruction);
     TProgress progress(ProgressCaption, static_cast<int32_t>(bytes.size()));
     // Configuration data starts at the first run of four FFh bytes; those
@@ -198,7 +182,7 @@ bool ProgramFromText(const ITarvoDriver& driver, const std::vector<std::string_v
     const host::JTagChannel channel = GetDriverChannel(driver);
     if (!channel) return false;
     const int32_t index = GetDriverChainIndex(driver);
-    ChannelBracket bracket(channel);
+    TChannelBracket bracket(channel);
     BeginLoad(driver, channel, index, loadInstruction);
     TProgress progress(ProgressCaption, static_cast<int32_t>(lines.size()));
     TBitBatchSender sender(channel);
@@ -222,7 +206,7 @@ bool ClearConfiguration(const ITarvoDriver& driver, int32_t loadInstruction, int
     if (!channel) return false;
     const int32_t index = GetDriverChainIndex(driver);
     {
-        ChannelBracket bracket(channel);
+        TChannelBracket bracket(channel);
         channel.ScanInstruction(loadInstruction, index);
         channel.MoveState(dispid::TapState::RunTestIdle, dispid::TapState::ShiftDR);
         ShiftLeadInPad(driver);
@@ -250,7 +234,7 @@ int32_t ReadDeviceState(const ITarvoDriver& driver, int32_t stateMask) {
     const int32_t index = GetDriverChainIndex(driver);
     int32_t captured = 0;
     {
-        ChannelBracket bracket(channel);
+        TChannelBracket bracket(channel);
         captured = channel.ScanInstructionCapture(-1, index);
     }
     return (captured & stateMask) != 0 ? 2 : 1;

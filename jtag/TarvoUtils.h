@@ -29,6 +29,24 @@ public:
 // ---------------------------------------------------------------------------
 // Channel primitives.
 
+// The sequence bracket: Open when a device operation begins (its answer is
+// not looked at), Close on every way out.
+class TChannelBracket {
+public:
+    explicit TChannelBracket(const host::JTagChannel& channel) : FChannel(channel) { FChannel.Open(); }
+    ~TChannelBracket() {
+        try {
+            FChannel.Close();
+        } catch (...) {
+        }
+    }
+    TChannelBracket(const TChannelBracket&) = delete;
+    TChannelBracket& operator=(const TChannelBracket&) = delete;
+
+private:
+    const host::JTagChannel& FChannel;
+};
+
 // The channel of the driver's device; a null view when the driver is absent,
 // has no device, or the device has no channel.
 host::JTagChannel GetDriverChannel(const ITarvoDriver& driver);
