@@ -26,6 +26,17 @@ std::u16string_view TextArgument(const DispatchArgs& args, int index, std::u16st
     return storage;
 }
 
+int32_t CapturedInt(const BitVector& captured) {
+    return static_cast<int32_t>(
+        captured.Extract(0, captured.Size() < 32 ? static_cast<int>(captured.Size()) : 32));
+}
+
+void CheckLength(int32_t length) {
+    if (length < 0 || length > MaxScanLength)
+        ThrowStatus(E_INVALIDARG, "data length " + std::to_string(length) + " is outside 0.." +
+                                      std::to_string(MaxScanLength));
+}
+
 } // namespace
 
 JtagChannel::JtagChannel(JtagCable& cable, std::vector<int> irLengths)
@@ -265,27 +276,14 @@ void JtagChannel::ScanInstruction(int64_t instruction, int32_t index) {
 
 int32_t JtagChannel::ScanInstructionCapture(int64_t instruction, int32_t index) {
     CheckIndex(index);
-    const BitVector captured = Scan(true, ValueBits(instruction, FIrLengths[static_cast<size_t>(index)]),
-                                    index, true, TapState::RunTestIdle);
-    return static_cast<int32_t>(
-        captured.Extract(0, captured.Size() < 32 ? static_cast<int>(captured.Size()) : 32));
+    return CapturedInt(Scan(true, ValueBits(instruction, FIrLengths[static_cast<size_t>(index)]), index, true,
+                            TapState::RunTestIdle));
 }
 
 void JtagChannel::ShiftInstruction(int64_t instruction, int32_t index) {
     CheckIndex(index);
     Scan(true, ValueBits(instruction, FIrLengths[static_cast<size_t>(index)]), index, true,
          TapState::Exit1IR);
-}
-
-static int CapturedInt(const BitVector& captured) {
-    return static_cast<int32_t>(
-        captured.Extract(0, captured.Size() < 32 ? static_cast<int>(captured.Size()) : 32));
-}
-
-static void CheckLength(int32_t length) {
-    if (length < 0 || length > MaxScanLength)
-        ThrowStatus(E_INVALIDARG, "data length " + std::to_string(length) + " is outside 0.." +
-                                      std::to_string(MaxScanLength));
 }
 
 int32_t JtagChannel::ScanData(int32_t value, int32_t length, int32_t index) {
