@@ -18,6 +18,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 namespace tvo {
 namespace {
@@ -49,9 +50,19 @@ BitstreamSpec FullSize(const Device& device) {
     return spec;
 }
 
+// Full-size .bit files in the temporary folder, removed when the program ends.
+struct TemporaryFiles {
+    std::map<std::string, std::string> Paths;
+    ~TemporaryFiles() {
+        std::error_code ignored;
+        for (const auto& [name, path] : Paths)
+            std::filesystem::remove(path, ignored);
+    }
+};
+
 const std::string& BitFile(const Device& device) {
-    static std::map<std::string, std::string> files;
-    std::string& path = files[device.Name];
+    static TemporaryFiles files;
+    std::string& path = files.Paths[device.Name];
     if (path.empty()) {
         path = (std::filesystem::temp_directory_path() / (std::string("tvo-bench-") + device.Name + ".bit"))
                    .string();
