@@ -52,7 +52,7 @@ private:
     uint32_t FCrc = 0;
 };
 
-void WriteDie(std::vector<uint32_t>& words, const BitstreamSpec& spec, bool first, size_t* truncateAt) {
+void WriteDie(std::vector<uint32_t>& words, const BitstreamContent& content, bool first, size_t* truncateAt) {
     PacketWriter out(words);
     if (first) out.Raw(DummyWord, 8);
     // Bus width detection (ignored on JTAG), then the sync word.
@@ -68,14 +68,14 @@ void WriteDie(std::vector<uint32_t>& words, const BitstreamSpec& spec, bool firs
     out.Command(RCRC);
     out.Noop(2);
     uint32_t cor0Value = cor0::Default & ~cor0::SSCLKSRC_MASK;
-    cor0Value |= spec.Startup == StartupClock::Jtag   ? cor0::SSCLKSRC_JTAG
-                 : spec.Startup == StartupClock::User ? cor0::SSCLKSRC_USER
-                                                      : cor0::SSCLKSRC_CCLK;
+    cor0Value |= content.Startup == StartupClock::Jtag   ? cor0::SSCLKSRC_JTAG
+                 : content.Startup == StartupClock::User ? cor0::SSCLKSRC_USER
+                                                         : cor0::SSCLKSRC_CCLK;
     out.Write(COR0, cor0Value);
     out.Write(COR1, 0);
-    const uint32_t idCode = spec.Damage == BitstreamDamage::IdCode
-                                ? spec.IdCode ^ 0x00010000 /* another part number */
-                                : spec.IdCode;
+    const uint32_t idCode = content.Damage == BitstreamDamage::IdCode
+                                ? content.IdCode ^ 0x00010000 /* another part number */
+                                : content.IdCode;
     out.Write(IDCODE, idCode);
     out.Command(SWITCH);
     out.Noop();
@@ -88,12 +88,12 @@ void WriteDie(std::vector<uint32_t>& words, const BitstreamSpec& spec, bool firs
     out.Command(WCFG);
     out.Noop();
     // Frame data: one type 1 header without words, then a type 2 packet.
-    const uint64_t frameWords = uint64_t(spec.FramesPerDie) * WordsPerFrame;
+    const uint64_t frameWords = uint64_t(content.FramesPerDie) * WordsPerFrame;
     if (frameWords > MaxType2Words) throw std::invalid_argument("too many frames for one packet");
     out.Raw(Type1Write(FDRI, 0));
     out.Raw(Type2(Opcode::Write, static_cast<uint32_t>(frameWords)));
     // Configuration memory is mostly zero; some words carry a pattern.
-    uint32_t pattern = spec.IdCode ^ 0x9E3779B9u;
+    uint32_t pattern = content.IdCode ^ 0x9E3779B9u;
     for (uint64_t i = 0; i < frameWords; ++i) {
         uint32_t value = 0;
         if (i % 7 == 3) {
@@ -103,12 +103,12 @@ void WriteDie(std::vector<uint32_t>& words, const BitstreamSpec& spec, bool firs
         out.Data(FDRI, value);
     }
     if (truncateAt && !*truncateAt) *truncateAt = words.size() - static_cast<size_t>(frameWords / 2);
-    out.Crc(spec.Damage == BitstreamDamage::Crc && first);
+    out.Crc(content.Damage == BitstreamDamage::Crc && first);
     out.Command(GRESTORE);
     out.Noop();
     out.Command(LFRM);
     out.Noop(100);
-    out.Write(AXSS, spec.UserCode);
+    out.Write(AXSS, content.UserCode);
     out.Command(START);
     out.Noop();
     out.Write(FAR, 0x03BE0000);
@@ -117,7 +117,7 @@ void WriteDie(std::vector<uint32_t>& words, const BitstreamSpec& spec, bool firs
     out.Crc(false);
     out.Noop(2);
     out.Command(DESYNC);
-    out.Noop(first && spec.Dies == 1 ? 400 : 16);
+    out.Noop(first && content.Dies == 1 ? 400 : 16);
 }
 
 void PutSection(std::string& header, char key, const std::string& text) {
@@ -130,14 +130,15 @@ void PutSection(std::string& header, char key, const std::string& text) {
 
 } // namespace
 
-std::vector<uint32_t> BuildConfigurationWords(const BitstreamSpec& spec) {
-    if (spec.Dies < 1 || spec.Dies > 8) throw std::invalid_argument("a device has 1 to 8 dies");
+std::vector<uint32_t> BuildConfigurationWords(const BitstreamContent& content) {
+    if (content.Dies < 1 || content.Dies > 8) throw std::invalid_argument("a device has 1 to 8 dies");
     std::vector<uint32_t> words;
-    words.reserve(static_cast<size_t>(spec.FramesPerDie) * WordsPerFrame * spec.Dies + 1000);
+    words.reserve(static_cast<size_t>(content.FramesPerDie) * WordsPerFrame * content.Dies + 1000);
     size_t truncateAt = 0;
-    for (int die = 0; die < spec.Dies; ++die)
-        WriteDie(words, spec, die == 0, spec.Damage == BitstreamDamage::Truncate ? &truncateAt : nullptr);
-    if (spec.Damage == BitstreamDamage::Truncate) words.resize(truncateAt);
+    for (int die = 0; die < content.Dies; ++die)
+        WriteDie(words, content, die == 0,
+                 content.Damage == BitstreamDamage::Truncate ? &truncateAt : nullptr);
+    if (content.Damage == BitstreamDamage::Truncate) words.resize(truncateAt);
     return words;
 }
 
@@ -179,11 +180,11 @@ std::string PartName(const std::string& deviceName) {
     return lower(deviceName.substr(2, dash - 2) + grade.substr(at, end - at));
 }
 
-uint64_t WriteBitstream(const BitstreamSpec& spec, BitstreamFormat format, std::ostream& out) {
-    const std::vector<uint32_t> words = BuildConfigurationWords(spec);
+uint64_t WriteBitstream(const BitstreamContent& content, BitstreamFormat format, std::ostream& out) {
+    const std::vector<uint32_t> words = BuildConfigurationWords(content);
     const uint64_t bits = uint64_t(words.size()) * 32;
-    const std::string design = spec.DesignName + ".ncd;UserID=0xFFFFFFFF";
-    const std::string part = PartName(spec.DeviceName);
+    const std::string design = content.DesignName + ".ncd;UserID=0xFFFFFFFF";
+    const std::string part = PartName(content.DeviceName);
     std::string chunk;
     chunk.reserve(1 << 20);
     auto flush = [&] {
@@ -229,9 +230,9 @@ uint64_t WriteBitstream(const BitstreamSpec& spec, BitstreamFormat format, std::
     return bits;
 }
 
-std::string BitstreamBytes(const BitstreamSpec& spec, BitstreamFormat format) {
+std::string BitstreamBytes(const BitstreamContent& content, BitstreamFormat format) {
     std::ostringstream out;
-    WriteBitstream(spec, format, out);
+    WriteBitstream(content, format, out);
     return std::move(out).str();
 }
 

@@ -22,7 +22,7 @@ enum class BitstreamFormat { Bit, Rbt };
 // another device, and a stream cut off in the middle of the frame data.
 enum class BitstreamDamage { None, Crc, IdCode, Truncate };
 
-struct BitstreamSpec {
+struct BitstreamContent {
     std::string DeviceName; // e.g. XC7VX330T-2FFG1157C; gives the part name of the header
     uint32_t IdCode = 0;
     int Dies = 1;
@@ -34,7 +34,7 @@ struct BitstreamSpec {
 };
 
 // The configuration data, one 32-bit word per entry, in the order sent.
-std::vector<uint32_t> BuildConfigurationWords(const BitstreamSpec& spec);
+std::vector<uint32_t> BuildConfigurationWords(const BitstreamContent& content);
 
 // The frames per die that give a bitstream of about `configBits` bits (the
 // device's configuration memory size); at least one.
@@ -45,8 +45,8 @@ uint32_t FramesForConfigBits(int64_t configBits, int dies);
 std::string PartName(const std::string& deviceName);
 
 // Writes the whole file; answers the number of configuration data bits.
-uint64_t WriteBitstream(const BitstreamSpec& spec, BitstreamFormat format, std::ostream& out);
+uint64_t WriteBitstream(const BitstreamContent& content, BitstreamFormat format, std::ostream& out);
 // The same into memory.
-std::string BitstreamBytes(const BitstreamSpec& spec, BitstreamFormat format);
+std::string BitstreamBytes(const BitstreamContent& content, BitstreamFormat format);
 
 } // namespace tvo::refhost

@@ -242,47 +242,47 @@ int RunBitstream(CommandContext& context, const std::vector<std::string>& argsIn
         KindAndRest(args, 2,
                     "bitstream <kind> OUT [--frames N] [--startup cclk|jtag] [--format bit|rbt] "
                     "[--damage crc|idcode|truncate]");
-    BitstreamSpec spec;
+    BitstreamContent content;
     if (startup == "cclk")
-        spec.Startup = StartupClock::Cclk;
+        content.Startup = StartupClock::Cclk;
     else if (startup == "jtag")
-        spec.Startup = StartupClock::Jtag;
+        content.Startup = StartupClock::Jtag;
     else
         throw UsageError("--startup is cclk or jtag, not '" + startup + "'");
     if (format != "bit" && format != "rbt") throw UsageError("--format is bit or rbt, not '" + format + "'");
     if (damage == "crc")
-        spec.Damage = BitstreamDamage::Crc;
+        content.Damage = BitstreamDamage::Crc;
     else if (damage == "idcode")
-        spec.Damage = BitstreamDamage::IdCode;
+        content.Damage = BitstreamDamage::IdCode;
     else if (damage == "truncate")
-        spec.Damage = BitstreamDamage::Truncate;
+        content.Damage = BitstreamDamage::Truncate;
     else if (damage != "none")
         throw UsageError("--damage is crc, idcode or truncate, not '" + damage + "'");
 
     const DispatchPtr driver = context.Driver(kind);
     const DeviceDescription device = DescribeDriver(driver.Get());
-    spec.DeviceName = device.Name;
-    spec.IdCode = device.IdCode;
-    spec.Dies = device.IrLength > 6 && device.IrLength % 6 == 0 ? device.IrLength / 6 : 1;
+    content.DeviceName = device.Name;
+    content.IdCode = device.IdCode;
+    content.Dies = device.IrLength > 6 && device.IrLength % 6 == 0 ? device.IrLength / 6 : 1;
     if (frames) {
         const int32_t count = ParseInt(*frames, "--frames");
         if (count < 1 || count > 1000000) throw UsageError("--frames takes 1..1000000");
-        spec.FramesPerDie = static_cast<uint32_t>(count);
+        content.FramesPerDie = static_cast<uint32_t>(count);
     } else {
         // The device's configuration memory size gives a file of realistic
         // size; a driver that does not know it gets a small one.
         const int32_t memory = CallDispatch(driver, dispid::DeviceInformation::GetConfigMemorySize).ToInt32();
-        spec.FramesPerDie = memory > 0 ? FramesForConfigBits(memory, spec.Dies) : 100;
+        content.FramesPerDie = memory > 0 ? FramesForConfigBits(memory, content.Dies) : 100;
     }
     std::ofstream out(rest[0], std::ios::binary);
     if (!out) throw OperationFailed("cannot write " + rest[0]);
     const uint64_t bits =
-        WriteBitstream(spec, format == "rbt" ? BitstreamFormat::Rbt : BitstreamFormat::Bit, out);
+        WriteBitstream(content, format == "rbt" ? BitstreamFormat::Rbt : BitstreamFormat::Bit, out);
     out.close();
     if (!out) throw OperationFailed("cannot write " + rest[0]);
-    context.Out << "file: " << rest[0] << "\ndevice: " << OneLine(spec.DeviceName)
-                << "\nidcode: " << Hex8(spec.IdCode) << "\ndies: " << spec.Dies
-                << "\nframes: " << spec.FramesPerDie << "\nbits: " << bits << "\n";
+    context.Out << "file: " << rest[0] << "\ndevice: " << OneLine(content.DeviceName)
+                << "\nidcode: " << Hex8(content.IdCode) << "\ndies: " << content.Dies
+                << "\nframes: " << content.FramesPerDie << "\nbits: " << bits << "\n";
     return 0;
 }
 

@@ -41,13 +41,13 @@ const Device Devices[] = {
     {"XC7V2000T", {"XC7V2000T-2FHG1761C", 0x036B3093, 24, 4308}, 447337216},
 };
 
-BitstreamSpec FullSize(const Device& device) {
-    BitstreamSpec spec;
-    spec.DeviceName = device.Description.Name;
-    spec.IdCode = device.Description.IdCode;
-    spec.Dies = device.Description.IrLength / 6;
-    spec.FramesPerDie = FramesForConfigBits(device.ConfigBits, spec.Dies);
-    return spec;
+BitstreamContent FullSize(const Device& device) {
+    BitstreamContent content;
+    content.DeviceName = device.Description.Name;
+    content.IdCode = device.Description.IdCode;
+    content.Dies = device.Description.IrLength / 6;
+    content.FramesPerDie = FramesForConfigBits(device.ConfigBits, content.Dies);
+    return content;
 }
 
 // Full-size .bit files in the temporary folder, removed when the program ends.
@@ -161,9 +161,9 @@ BENCHMARK(PluginFullSize)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)
 void SimulatorPerBit(benchmark::State& state) {
     const Device& device = Devices[state.range(0)];
     state.SetLabel(device.Name);
-    BitstreamSpec spec = FullSize(device);
-    spec.FramesPerDie = 2000;
-    const std::vector<uint32_t> words = BuildConfigurationWords(spec);
+    BitstreamContent content = FullSize(device);
+    content.FramesPerDie = 2000;
+    const std::vector<uint32_t> words = BuildConfigurationWords(content);
     std::vector<std::u16string> batches;
     for (size_t i = 0; i + 2 <= words.size(); i += 2) {
         const uint64_t pair = (uint64_t(words[i]) << 32) | words[i + 1];
@@ -196,9 +196,9 @@ BENCHMARK(SimulatorPerBit)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond);
 // The simulator alone: long runs in Shift-DR through the cable seam.
 void SimulatorBlockPerBit(benchmark::State& state) {
     const Device& device = Devices[0];
-    BitstreamSpec spec = FullSize(device);
-    spec.FramesPerDie = 20000;
-    const std::vector<uint32_t> words = BuildConfigurationWords(spec);
+    BitstreamContent content = FullSize(device);
+    content.FramesPerDie = 20000;
+    const std::vector<uint32_t> words = BuildConfigurationWords(content);
     BitVector tdi, tms;
     for (uint32_t word : words)
         for (int bit = 31; bit >= 0; --bit)

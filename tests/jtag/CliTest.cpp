@@ -33,9 +33,9 @@ uint32_t BigEndian32(const std::string& bytes, size_t at) {
 }
 
 TEST(BitstreamWriter, ByteFileHasHeaderSectionsAndConfigurationData) {
-    BitstreamSpec spec = SpecFor(Xc7vx330t());
-    const std::string bytes = BitstreamBytes(spec, BitstreamFormat::Bit);
-    const std::vector<uint32_t> words = BuildConfigurationWords(spec);
+    BitstreamContent content = ContentFor(Xc7vx330t());
+    const std::string bytes = BitstreamBytes(content, BitstreamFormat::Bit);
+    const std::vector<uint32_t> words = BuildConfigurationWords(content);
     // 13 bytes, then sections a-d with 2-byte lengths, then e with 4.
     size_t at = 13;
     std::vector<std::string> sections;
@@ -57,7 +57,7 @@ TEST(BitstreamWriter, ByteFileHasHeaderSectionsAndConfigurationData) {
 
     // The text form: seven header lines ending with the bit count, then one
     // line per word.
-    const std::string text = BitstreamBytes(spec, BitstreamFormat::Rbt);
+    const std::string text = BitstreamBytes(content, BitstreamFormat::Rbt);
     std::istringstream lines(text);
     std::string line;
     for (int i = 0; i < 7; ++i)
@@ -69,16 +69,16 @@ TEST(BitstreamWriter, ByteFileHasHeaderSectionsAndConfigurationData) {
 
     // Damage: one word changed, or the stream cut in the frame data.
     for (BitstreamDamage damage : {BitstreamDamage::Crc, BitstreamDamage::IdCode}) {
-        spec.Damage = damage;
-        const std::vector<uint32_t> damaged = BuildConfigurationWords(spec);
+        content.Damage = damage;
+        const std::vector<uint32_t> damaged = BuildConfigurationWords(content);
         ASSERT_EQ(damaged.size(), words.size());
         size_t differing = 0;
         for (size_t i = 0; i < words.size(); ++i)
             differing += words[i] != damaged[i];
         EXPECT_EQ(differing, damage == BitstreamDamage::Crc ? 1u : 2u); // the IDCODE and the CRC over it
     }
-    spec.Damage = BitstreamDamage::Truncate;
-    EXPECT_LT(BuildConfigurationWords(spec).size(), words.size() - config::WordsPerFrame);
+    content.Damage = BitstreamDamage::Truncate;
+    EXPECT_LT(BuildConfigurationWords(content).size(), words.size() - config::WordsPerFrame);
 }
 
 TEST(BitstreamWriter, PartNameAndFrameCount) {
@@ -95,9 +95,9 @@ TEST(BitstreamWriter, PartNameAndFrameCount) {
 TEST(BoardCommands, ProgramKeepStateResetAndReadBack) {
     ScratchFolder scratch;
     const std::string state = scratch.Path("board.state");
-    BitstreamSpec spec = SpecFor(Xc7vx330t());
-    spec.UserCode = 0x00C0FFEE;
-    const std::string file = scratch.Write("design.bit", BitstreamBytes(spec, BitstreamFormat::Bit));
+    BitstreamContent content = ContentFor(Xc7vx330t());
+    content.UserCode = 0x00C0FFEE;
+    const std::string file = scratch.Write("design.bit", BitstreamBytes(content, BitstreamFormat::Bit));
 
     HostRun run = Host({"board", "--chain", Chain330 + ",0", "--board-state", state});
     ASSERT_EQ(run.Exit, 0) << run.Err;
@@ -120,8 +120,8 @@ TEST(BoardCommands, ProgramKeepStateResetAndReadBack) {
     EXPECT_EQ(Host({"state", "0", "--board-state", state}).Out, "state: 1\n");
 
     // A damaged bitstream: the bits went out, the device is not configured.
-    spec.Damage = BitstreamDamage::Crc;
-    run = Host({"program", "0", scratch.Write("damaged.bit", BitstreamBytes(spec, BitstreamFormat::Bit)),
+    content.Damage = BitstreamDamage::Crc;
+    run = Host({"program", "0", scratch.Write("damaged.bit", BitstreamBytes(content, BitstreamFormat::Bit)),
                 "--chain", Chain330});
     EXPECT_EQ(run.Exit, 1);
     EXPECT_NE(run.Out.find("state: 1\n"), std::string::npos);

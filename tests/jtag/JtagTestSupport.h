@@ -27,13 +27,13 @@ inline DeviceDescription NoIdDevice() {
     return {"NoId", 0x0, 4, 0};
 }
 
-inline BitstreamSpec SpecFor(const DeviceDescription& device, uint32_t frames = 3) {
-    BitstreamSpec spec;
-    spec.DeviceName = device.Name;
-    spec.IdCode = device.IdCode;
-    spec.Dies = device.IrLength % 6 == 0 ? device.IrLength / 6 : 1;
-    spec.FramesPerDie = frames;
-    return spec;
+inline BitstreamContent ContentFor(const DeviceDescription& device, uint32_t frames = 3) {
+    BitstreamContent content;
+    content.DeviceName = device.Name;
+    content.IdCode = device.IdCode;
+    content.Dies = device.IrLength % 6 == 0 ? device.IrLength / 6 : 1;
+    content.FramesPerDie = frames;
+    return content;
 }
 
 // Configuration words as the bits shifted for them, most significant bit first.

@@ -68,9 +68,9 @@ TEST_F(OpenOcdPeer, FindsTheDeviceLoadsABitstreamAndReadsDone) {
         const bool started = startup == StartupClock::Cclk;
         SCOPED_TRACE(started ? "cclk" : "jtag");
         ScratchFolder scratch;
-        BitstreamSpec spec = SpecFor(Xc7vx330t(), 20);
-        spec.Startup = startup;
-        const std::string file = scratch.Write("design.bit", BitstreamBytes(spec, BitstreamFormat::Bit));
+        BitstreamContent content = ContentFor(Xc7vx330t(), 20);
+        content.Startup = startup;
+        const std::string file = scratch.Write("design.bit", BitstreamBytes(content, BitstreamFormat::Bit));
         ChainSimulator chain({Xc7vx330t()});
         BitbangServer server(chain, 0);
         BitbangServer::Outcome outcome = BitbangServer::Outcome::Stopped;
@@ -134,7 +134,7 @@ std::string HostProgram() {
 TEST_F(OpenOcdPeer, SeesWhatThePluginDidToTheServedBoard) {
     ScratchFolder scratch;
     const std::string file =
-        scratch.Write("design.bit", BitstreamBytes(SpecFor(Xc7vx330t()), BitstreamFormat::Bit));
+        scratch.Write("design.bit", BitstreamBytes(ContentFor(Xc7vx330t()), BitstreamFormat::Bit));
     const std::string state = scratch.Path("board.state");
     const std::string chain = "XC7VX330T:0x03667093:6:2285";
     auto readStat = [&](uint16_t port) {

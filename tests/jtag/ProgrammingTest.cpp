@@ -20,8 +20,8 @@ using refhost::BitstreamFormat;
 using refhost::DeviceDescription;
 using refhost::HostTarvoDevice;
 using refhost::SimulatedBoard;
+using refhost::test::ContentFor;
 using refhost::test::ScratchFolder;
-using refhost::test::SpecFor;
 using refhost::test::Xc7v2000t;
 using refhost::test::Xc7vx330t;
 namespace driverOp = dispid::TarvoDriver;
@@ -294,7 +294,7 @@ TEST(BitstreamFiles, ProgressAndBusyCursorAlsoWhenTheCableFails) {
     Recorded recorded(0);
     const DispatchPtr driver = NewDriver();
     Binding binding(driver, recorded.DeviceObject());
-    const std::string bytes = BitstreamBytes(SpecFor(Xc7vx330t()), BitstreamFormat::Bit);
+    const std::string bytes = BitstreamBytes(ContentFor(Xc7vx330t()), BitstreamFormat::Bit);
     const std::string file = scratch.Write("design.bit", bytes);
     EXPECT_EQ(Program(driver, file), static_cast<int32_t>(bytes.size() * 8));
     EXPECT_EQ(client->Events,
@@ -304,7 +304,7 @@ TEST(BitstreamFiles, ProgressAndBusyCursorAlsoWhenTheCableFails) {
     EXPECT_EQ(client->Steps, static_cast<int64_t>(bytes.size()));
 
     // The text form counts lines.
-    const std::string rbt = BitstreamBytes(SpecFor(Xc7vx330t()), BitstreamFormat::Rbt);
+    const std::string rbt = BitstreamBytes(ContentFor(Xc7vx330t()), BitstreamFormat::Rbt);
     client->Events.clear();
     client->Steps = 0;
     Program(driver, scratch.Write("design.rbt", rbt));
@@ -336,15 +336,15 @@ TEST(DeviceOperations, ProgramThenStateTwoClearThenStateOne) {
         SimulatedBoard board({Xc7vx330t(), Xc7vx330t(), Xc7vx330t()});
         const DispatchPtr driver = NewDriver();
         Binding binding(driver, board.DeviceObject(1));
-        auto spec = SpecFor(Xc7vx330t());
-        spec.UserCode = 0xC0DE0001;
-        const std::string bytes = BitstreamBytes(spec, format);
+        auto content = ContentFor(Xc7vx330t());
+        content.UserCode = 0xC0DE0001;
+        const std::string bytes = BitstreamBytes(content, format);
         const std::string file = scratch.Write(name, bytes);
         EXPECT_EQ(State(driver), 1);
         const int32_t bits = Program(driver, file);
         EXPECT_EQ(bits, format == BitstreamFormat::Bit
                             ? static_cast<int32_t>(bytes.size() * 8)
-                            : static_cast<int32_t>(refhost::BuildConfigurationWords(spec).size() * 32));
+                            : static_cast<int32_t>(refhost::BuildConfigurationWords(content).size() * 32));
         EXPECT_EQ(State(driver), 2);
         EXPECT_TRUE(board.Simulator().Device(1).Done());
         EXPECT_FALSE(board.Simulator().Device(0).Done());
@@ -364,17 +364,17 @@ TEST(DeviceOperations, DamagedBitstreamLeavesStateOne) {
         SimulatedBoard board({Xc7vx330t()});
         const DispatchPtr driver = NewDriver();
         Binding binding(driver, board.DeviceObject(0));
-        auto spec = SpecFor(Xc7vx330t());
-        spec.Damage = damage;
-        const std::string bytes = BitstreamBytes(spec, BitstreamFormat::Bit);
+        auto content = ContentFor(Xc7vx330t());
+        content.Damage = damage;
+        const std::string bytes = BitstreamBytes(content, BitstreamFormat::Bit);
         // The operation reports the bits it sent; only the state tells.
         EXPECT_EQ(Program(driver, scratch.Write("damaged.bit", bytes)),
                   static_cast<int32_t>(bytes.size() * 8));
         EXPECT_EQ(State(driver), 1);
         // Clearing and a good bitstream recover the device.
         EXPECT_TRUE(CallDispatch(driver, driverOp::ResetDevice).ToBool());
-        EXPECT_GT(Program(driver, scratch.Write("good.bit",
-                                                BitstreamBytes(SpecFor(Xc7vx330t()), BitstreamFormat::Bit))),
+        EXPECT_GT(Program(driver, scratch.Write("good.bit", BitstreamBytes(ContentFor(Xc7vx330t()),
+                                                                           BitstreamFormat::Bit))),
                   0);
         EXPECT_EQ(State(driver), 2);
     }
@@ -385,9 +385,9 @@ TEST(DeviceOperations, StackedDeviceAndJtagStartupClock) {
     SimulatedBoard board({Xc7vx330t(), Xc7v2000t()});
     const DispatchPtr driver = NewDriver();
     Binding binding(driver, board.DeviceObject(1));
-    auto spec = SpecFor(Xc7v2000t());
-    spec.Startup = refhost::StartupClock::Jtag; // started by the driver's JSTART sequence
-    EXPECT_GT(Program(driver, scratch.Write("v2000t.bit", BitstreamBytes(spec, BitstreamFormat::Bit))), 0);
+    auto content = ContentFor(Xc7v2000t());
+    content.Startup = refhost::StartupClock::Jtag; // started by the driver's JSTART sequence
+    EXPECT_GT(Program(driver, scratch.Write("v2000t.bit", BitstreamBytes(content, BitstreamFormat::Bit))), 0);
     EXPECT_EQ(State(driver), 2);
     for (int die = 0; die < 4; ++die)
         EXPECT_TRUE(board.Simulator().Device(1).Die(die).EndOfStartup());

@@ -87,13 +87,13 @@ void Configure(PinDriver& pins, const std::vector<uint32_t>& words, int irLength
 TEST(ChainSimulator, ProgrammingOnCclkStartsByItselfAndSurvivesReset) {
     ChainSimulator chain({Xc7vx330t()});
     PinDriver pins(chain);
-    BitstreamSpec spec = SpecFor(Xc7vx330t());
-    spec.UserCode = 0x12345678;
+    BitstreamContent content = ContentFor(Xc7vx330t());
+    content.UserCode = 0x12345678;
     pins.Reset();
     EXPECT_EQ(pins.ScanIR(UserCode, 6), 0x11u);
     EXPECT_EQ(pins.ScanDR(0, 32), 0xFFFFFFFFu);
 
-    Configure(pins, BuildConfigurationWords(spec));
+    Configure(pins, BuildConfigurationWords(content));
     EXPECT_TRUE(chain.Device(0).Done());
     EXPECT_EQ(chain.Device(0).Die(0).FrameWords(), 3u * WordsPerFrame);
     pins.Reset(); // configuration survives Test-Logic-Reset; the instruction is IDCODE again
@@ -110,9 +110,9 @@ TEST(ChainSimulator, ProgrammingOnCclkStartsByItselfAndSurvivesReset) {
 TEST(ChainSimulator, JtagStartupClockRunsOnlyWhileJstartIsLoaded) {
     ChainSimulator chain({Xc7vx330t()});
     PinDriver pins(chain);
-    BitstreamSpec spec = SpecFor(Xc7vx330t());
-    spec.Startup = StartupClock::Jtag;
-    Configure(pins, BuildConfigurationWords(spec));
+    BitstreamContent content = ContentFor(Xc7vx330t());
+    content.Startup = StartupClock::Jtag;
+    Configure(pins, BuildConfigurationWords(content));
     pins.Clock(false, 100); // clocks in Run-Test/Idle under CFG_IN do nothing
     EXPECT_FALSE(chain.Device(0).Done());
     pins.ScanIR(JStart, 6);
@@ -136,9 +136,9 @@ TEST(ChainSimulator, DamagedBitstreamsLeaveTheDeviceUnconfigured) {
         SCOPED_TRACE(static_cast<int>(c.Damage));
         ChainSimulator chain({Xc7vx330t()});
         PinDriver pins(chain);
-        BitstreamSpec spec = SpecFor(Xc7vx330t());
-        spec.Damage = c.Damage;
-        Configure(pins, BuildConfigurationWords(spec));
+        BitstreamContent content = ContentFor(Xc7vx330t());
+        content.Damage = c.Damage;
+        Configure(pins, BuildConfigurationWords(content));
         pins.ScanIR(JStart, 6);
         pins.Clock(false, 20);
         EXPECT_FALSE(chain.Device(0).Done());
@@ -146,7 +146,7 @@ TEST(ChainSimulator, DamagedBitstreamsLeaveTheDeviceUnconfigured) {
         EXPECT_EQ(chain.Device(0).Die(0).Stat() & (stat::CRC_ERROR | stat::ID_ERROR), c.StatError);
         // JPROGRAM clears the error; a good stream then configures.
         pins.ScanIR(JProgram, 6);
-        Configure(pins, BuildConfigurationWords(SpecFor(Xc7vx330t())));
+        Configure(pins, BuildConfigurationWords(ContentFor(Xc7vx330t())));
         EXPECT_TRUE(chain.Device(0).Done());
     }
 }
@@ -169,7 +169,7 @@ TEST(ChainSimulator, StatusReadbackThroughCfgOut) {
     };
     EXPECT_EQ(readStat() & stat::DONE, 0u);
     pins.ScanIR(JProgram, 6);
-    Configure(pins, BuildConfigurationWords(SpecFor(Xc7vx330t())));
+    Configure(pins, BuildConfigurationWords(ContentFor(Xc7vx330t())));
     const uint32_t status = readStat();
     EXPECT_NE(status & stat::DONE, 0u);
     EXPECT_NE(status & stat::EOS, 0u);
@@ -179,8 +179,8 @@ TEST(ChainSimulator, StatusReadbackThroughCfgOut) {
 TEST(ChainSimulator, StackedDeviceIsDoneWhenEveryDieHasStarted) {
     ChainSimulator chain({Xc7v2000t()});
     PinDriver pins(chain);
-    const std::vector<uint32_t> words = BuildConfigurationWords(SpecFor(Xc7v2000t()));
-    BitstreamSpec threeDies = SpecFor(Xc7v2000t());
+    const std::vector<uint32_t> words = BuildConfigurationWords(ContentFor(Xc7v2000t()));
+    BitstreamContent threeDies = ContentFor(Xc7v2000t());
     threeDies.Dies = 3;
     // Three of the four sub-streams: three dies started, the device is not done.
     Configure(pins, BuildConfigurationWords(threeDies), 24);
@@ -194,7 +194,7 @@ TEST(ChainSimulator, StackedDeviceIsDoneWhenEveryDieHasStarted) {
     EXPECT_TRUE(chain.Device(0).Done());
     EXPECT_EQ(pins.ScanIR(0xFFFFFF, 24), 0xC71C71u); // DONE and INIT_B in every field
     // A die whose sub-stream is for another device keeps the device from DONE.
-    BitstreamSpec damaged = SpecFor(Xc7v2000t());
+    BitstreamContent damaged = ContentFor(Xc7v2000t());
     damaged.Damage = BitstreamDamage::IdCode;
     pins.ScanIR(JProgram, 24);
     Configure(pins, BuildConfigurationWords(damaged), 24);
@@ -220,7 +220,7 @@ TEST(ChainSimulator, SampleCapturesThePinsAndPreloadFillsTheLatches) {
 TEST(ChainSimulator, SavedStateRestoresConfigurationAndRefusesAnotherChain) {
     ChainSimulator chain({Xc7vx330t()});
     PinDriver pins(chain);
-    Configure(pins, BuildConfigurationWords(SpecFor(Xc7vx330t())));
+    Configure(pins, BuildConfigurationWords(ContentFor(Xc7vx330t())));
     const std::string saved = chain.SaveState();
 
     ChainSimulator restored({Xc7vx330t()});
