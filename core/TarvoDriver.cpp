@@ -448,9 +448,14 @@ bool TTarvoDriver::ProcessorIsReset() {
     return GetControlFlag(Reset);
 }
 
-uint32_t TTarvoDriver::TransferRegister(int32_t index, bool write, uint32_t value) {
+// One transfer with processor register `index`: select it by its address
+// (bit 7 set for a write), then shift the data register through
+// `exchange`, which answers the captured value. Without a channel nothing is
+// sent and `none` is answered.
+template <class Result, class Exchange>
+Result TTarvoDriver::TransferRegister(int32_t index, bool write, Result none, Exchange&& exchange) {
     const host::JTagChannel channel = GetJTagChannel();
-    if (!channel) return 0;
+    if (!channel) return none;
     if (index < 0 || static_cast<size_t>(index) >= RegisterAddress.size())
         ThrowStatus(E_UNEXPECTED, "processor register " + std::to_string(index) + " has no address");
     using namespace dispid::TapState;
@@ -461,44 +466,39 @@ uint32_t TTarvoDriver::TransferRegister(int32_t index, bool write, uint32_t valu
     channel.MoveState(Exit1DR, RunTestIdle);
     channel.ScanInstruction(RegisterDataInstruction(), chainIndex);
     channel.MoveState(RunTestIdle, ShiftDR);
-    const auto captured = static_cast<uint32_t>(channel.ExchangeData(
-        static_cast<int32_t>(write ? value : 0), static_cast<int32_t>(GetProcessorRegisterWidth(index)), chainIndex));
+    Result captured = exchange(channel, chainIndex);
     channel.MoveState(Exit1DR, RunTestIdle);
     return captured;
 }
 
+uint32_t TTarvoDriver::TransferRegisterValue(int32_t index, bool write, uint32_t value) {
+    return TransferRegister(index, write, 0u, [&](const host::JTagChannel& channel, int32_t chainIndex) {
+        return static_cast<uint32_t>(channel.ExchangeData(static_cast<int32_t>(write ? value : 0),
+                                                          static_cast<int32_t>(GetProcessorRegisterWidth(index)),
+                                                          chainIndex));
+    });
+}
+
 std::string TTarvoDriver::TransferRegisterString(int32_t index, bool write, const std::string& value) {
-    const host::JTagChannel channel = GetJTagChannel();
-    if (!channel) return "0";
-    if (index < 0 || static_cast<size_t>(index) >= RegisterAddress.size())
-        ThrowStatus(E_UNEXPECTED, "processor register " + std::to_string(index) + " has no address");
-    // The value string is cut to its last `width` characters and padded on
-    // the left with "0" to that width.
-    const size_t width = GetProcessorRegisterWidth(index);
-    std::string bits = write ? value : std::string();
-    if (bits.size() > width) bits = bits.substr(bits.size() - width);
-    bits.insert(0, width - bits.size(), '0');
-    using namespace dispid::TapState;
-    const int32_t chainIndex = GetChainIndex();
-    channel.ScanInstruction(RegisterSelectInstruction(), chainIndex);
-    channel.MoveState(RunTestIdle, ShiftDR);
-    channel.WriteData(RegisterAddress[index] | (write ? WriteMark : 0), 8, chainIndex);
-    channel.MoveState(Exit1DR, RunTestIdle);
-    channel.ScanInstruction(RegisterDataInstruction(), chainIndex);
-    channel.MoveState(RunTestIdle, ShiftDR);
-    std::string captured = channel.ExchangeDataString(bits, chainIndex);
-    channel.MoveState(Exit1DR, RunTestIdle);
-    return captured;
+    return TransferRegister(index, write, std::string("0"), [&](const host::JTagChannel& channel, int32_t chainIndex) {
+        // The value string is cut to its last `width` characters and padded
+        // on the left with "0" to that width.
+        const size_t width = GetProcessorRegisterWidth(index);
+        std::string bits = write ? value : std::string();
+        if (bits.size() > width) bits = bits.substr(bits.size() - width);
+        bits.insert(0, width - bits.size(), '0');
+        return channel.ExchangeDataString(bits, chainIndex);
+    });
 }
 
 uint32_t TTarvoDriver::GetProcessorRegisterValue(int32_t index) {
     if (index < 0 || index >= GetProcessorRegisterCount()) return 0;
-    return TransferRegister(index, false, 0);
+    return TransferRegisterValue(index, false, 0);
 }
 
 bool TTarvoDriver::SetProcessorRegisterValue(int32_t index, uint32_t value) {
     if (index < 0 || index >= GetProcessorRegisterCount()) return false;
-    TransferRegister(index, true, value);
+    TransferRegisterValue(index, true, value);
     return true;
 }
 

@@ -231,7 +231,9 @@ private:
     host::TarvoDevice Device() const { return host::TarvoDevice(FTarvoDevice); }
     void RequireDevice() const;
     // One transfer with processor register `index`; answers the captured bits.
-    uint32_t TransferRegister(int32_t index, bool write, uint32_t value);
+    template <class Result, class Exchange>
+    Result TransferRegister(int32_t index, bool write, Result none, Exchange&& exchange);
+    uint32_t TransferRegisterValue(int32_t index, bool write, uint32_t value);
     std::string TransferRegisterString(int32_t index, bool write, const std::string& value);
     uint32_t FDeviceImageHandle = 0;
 };

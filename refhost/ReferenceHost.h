@@ -61,6 +61,11 @@ struct ProgressState {
     int32_t Runs = 0; // Begin calls so far
 };
 
+// Publishes `client` (borrowed; null to stop) to the plug-in in place of the
+// reference host's own client: for programs that serve client objects of
+// their own, such as tests with recording stand-ins.
+void SetClientOverride(IDispatch* client);
+
 class ReferenceHost {
 public:
     explicit ReferenceHost(HostConfig config = {});
