@@ -514,7 +514,7 @@ bool TFPGAOptions::GetLines(bool IsCmd, std::vector<std::string>& Strings, const
                             const std::string& ATool) const {
     const std::string& head = IsCmd ? Commands_Head : Script_Head;
     const std::string& tail = IsCmd ? Commands_Tail : Script_Tail;
-    Strings = head.empty() ? std::vector<std::string>() : SplitLines(head);
+    Strings = head.empty() ? std::vector<std::string>() : TextLines(head);
 
     const DeviceFacts device = LookupDevice(ADevice);
     std::vector<const TFPGAOption_Abstract*> applying;
@@ -527,7 +527,7 @@ bool TFPGAOptions::GetLines(bool IsCmd, std::vector<std::string>& Strings, const
         if (!fragment.empty()) Strings.push_back(std::move(fragment));
     }
     if (!tail.empty())
-        for (auto& line : SplitLines(tail))
+        for (auto& line : TextLines(tail))
             Strings.push_back(std::move(line));
 
     // Macros: $flag.Value is the option's value, $flag.4Value its fragment. A

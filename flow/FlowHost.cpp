@@ -126,7 +126,7 @@ std::vector<std::string> ReadTextLines(const std::string& path) {
     if (!FileExists(path)) return {};
     const auto bytes = ReadFileBytes(path);
     if (!bytes) throw std::runtime_error("Cannot read the file " + path);
-    return SplitLines(*bytes);
+    return TextLines(*bytes);
 }
 
 } // namespace tvo

@@ -176,7 +176,7 @@ bool TFlowStage_VendorProcess::BuildCommandLines(std::vector<std::string>* Cmd, 
         if (!lines) return;
         const std::string& custom = isCmd ? Options->CustomUser_Cmd : Options->CustomUser_Scr;
         if (!custom.empty())
-            *lines = SplitLines(custom);
+            *lines = TextLines(custom);
         else
             Options->GetLines(isCmd, *lines, DeviceName(), VendorToolVersion());
         for (auto& line : *lines)

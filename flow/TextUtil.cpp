@@ -1,5 +1,7 @@
 #include "flow/TextUtil.h"
 
+#include "jtag/TarvoUtils.h"
+
 #include <algorithm>
 
 namespace tvo {
@@ -61,17 +63,9 @@ std::string ReplaceText(std::string_view text, std::string_view from, std::strin
     return r;
 }
 
-std::vector<std::string> SplitLines(std::string_view text) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\r' && text[i] != '\n') continue;
-        lines.emplace_back(text.substr(start, i - start));
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-        start = i + 1;
-    }
-    if (start < text.size()) lines.emplace_back(text.substr(start));
-    return lines;
+std::vector<std::string> TextLines(std::string_view text) {
+    const auto views = SplitLines(text);
+    return {views.begin(), views.end()};
 }
 
 std::string JoinLines(const std::vector<std::string>& lines) {

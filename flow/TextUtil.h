@@ -20,7 +20,7 @@ std::string ReplaceText(std::string_view text, std::string_view from, std::strin
 
 // Lines of a text: CR LF, LF and CR all end a line; a last line break does not
 // start a further, empty line.
-std::vector<std::string> SplitLines(std::string_view text);
+std::vector<std::string> TextLines(std::string_view text);
 // Each line followed by a line feed.
 std::string JoinLines(const std::vector<std::string>& lines);
 
