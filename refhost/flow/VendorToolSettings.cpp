@@ -2,11 +2,11 @@
 
 #include "platform/Dispatch.h"
 #include "platform/Files.h"
+#include "refhost/flow/IniReader.h"
 
 #include <cctype>
 #include <charconv>
 #include <cstdint>
-#include <ini.h>
 #include <set>
 #include <stdexcept>
 
@@ -27,15 +27,9 @@ double LeadingNumber(const std::string& text) {
     return ec == std::errc() && ptr != text.data() ? value : 0;
 }
 
-struct Reader {
+struct Reader : IniReader {
     VendorToolSettings Settings;
     std::set<std::string> HasNumber; // vendors whose number was given
-    std::string Error;
-
-    bool Fail(std::string message) {
-        if (Error.empty()) Error = std::move(message);
-        return false;
-    }
 
     bool Boolean(const char* key, const std::string& value, bool& target) {
         if (SameText(value, "true") || SameText(value, "yes") || value == "1") {
@@ -48,7 +42,7 @@ struct Reader {
         return true;
     }
 
-    bool Take(const char* section, const char* key, const char* raw) {
+    bool Take(const char* section, const char* key, const char* raw) override {
         if (!*section) return Fail(std::string("the key ") + key + " stands before any [vendor] section");
         const std::string vendor = Upper(section);
         VendorTools& tools = Settings.Vendors[vendor];
@@ -83,21 +77,11 @@ struct Reader {
     }
 };
 
-int Handler(void* user, const char* section, const char* key, const char* value) {
-    return static_cast<Reader*>(user)->Take(section, key, value) ? 1 : 0;
-}
-
 } // namespace
 
 VendorToolSettings VendorToolSettings::Load(const std::string& path) {
-    if (!FileExists(path)) throw std::runtime_error("No vendor-tool settings file " + path);
     Reader reader;
-    const int result = ini_parse(path.c_str(), Handler, &reader);
-    if (result < 0) throw std::runtime_error("Cannot read the vendor-tool settings file " + path);
-    if (result > 0)
-        throw std::runtime_error(
-            path + ", line " + std::to_string(result) + ": " +
-            (reader.Error.empty() ? std::string("not a name = value line") : reader.Error));
+    reader.Read(path, "vendor-tool settings file");
     return std::move(reader.Settings);
 }
 
