@@ -279,6 +279,63 @@ constexpr DISPID GetInstructionOpcodeCount = 503517;
 constexpr DISPID GetInstructionOpcode = 503518;
 } // namespace RegisterAssociation
 
+// Served by the plug-in: the nodes of a process flow (IProcessFlow,
+// 503705..503739 in order) and what the nodes ask each other
+// (IProcessFlow_Internal).
+namespace ProcessFlow {
+constexpr DISPID StageName = 503705;
+constexpr DISPID StageCaption = 503706;
+constexpr DISPID StageDescription = 503707;
+constexpr DISPID InputDescription = 503708;
+constexpr DISPID OutputDescription = 503709;
+constexpr DISPID CanRun = 503710;
+constexpr DISPID IsCategory = 503711;
+constexpr DISPID Run = 503712;             // (runner) -> result
+constexpr DISPID RunIfOutOfDate = 503713;  // (runner) -> result
+constexpr DISPID RunAll = 503714;          // (runner) -> result
+constexpr DISPID RunWholeStage = 503715;   // (runner) -> result
+constexpr DISPID Stop = 503716;
+constexpr DISPID UpdateFlowState = 503717; // -> state changed
+constexpr DISPID FlowState = 503718;
+constexpr DISPID IsRunning = 503719;
+constexpr DISPID RunningStage = 503720;
+constexpr DISPID LastRunResult = 503721;
+constexpr DISPID ClearLastRunResult = 503722;
+constexpr DISPID ProjectChanged = 503723; // (project path)
+constexpr DISPID SetBasePath = 503724;    // (path)
+constexpr DISPID GetBasePath = 503725;
+constexpr DISPID CanEditProperties = 503726;
+constexpr DISPID EditProperties = 503727;
+constexpr DISPID ReportCount = 503728;
+constexpr DISPID ReportPath = 503729; // (index)
+constexpr DISPID GetParentStage = 503730;
+constexpr DISPID SetParentStage = 503731; // (node)
+constexpr DISPID GetChildStageCount = 503732;
+constexpr DISPID GetChildStage = 503733; // (index)
+constexpr DISPID ClearChildren = 503734;
+constexpr DISPID AddChildStage = 503735; // (node)
+constexpr DISPID GetDependenciesCount = 503736;
+constexpr DISPID GetDependency = 503737; // (index)
+constexpr DISPID ClearDependencies = 503738;
+constexpr DISPID AddDependency = 503739; // (node)
+} // namespace ProcessFlow
+
+namespace ProcessFlowInternal {
+constexpr DISPID RunStage = 509011; // (force, whole stage, force dependencies, runner) -> result
+constexpr DISPID BeginRunFromRoot = 509012;
+constexpr DISPID EndRunFromRoot = 509013;
+constexpr DISPID ResetRunResults = 509014;
+constexpr DISPID EndRun = 509015;
+constexpr DISPID SetLastRunResult = 509016; // (result)
+constexpr DISPID ThisStage_OutputExists = 509017;
+constexpr DISPID ThisStage_DateTimeUpdated = 509018; // -> days since 1899-12-30, local time; 0 = none
+constexpr DISPID RunDependencies = 509019;           // (force, runner) -> result
+constexpr DISPID DependenciesOutputExist = 509020;
+constexpr DISPID DependenciesDateTimeUpdated = 509021;
+constexpr DISPID DependenciesUpToDate = 509022;
+constexpr DISPID BeforeStart = 509023;
+} // namespace ProcessFlowInternal
+
 // Served by the plug-in: selection listeners, notification and timer callbacks.
 namespace ComponentPinSelectionListener {
 constexpr DISPID PinsSelected = 502787;
@@ -397,10 +454,19 @@ constexpr DISPID GetDeviceManager = 900007;
 constexpr DISPID ShowMessage = 900008;      // (text): a modal message to the user
 constexpr DISPID ShowErrorDialog = 900009;  // (text): a modal error dialog
 constexpr DISPID ProcessMessages = 900010;  // runs the host's pending user-interface work
+// Assigned by this system for the build flow: the host's System folder (data
+// files such as the message filters and version lists).
+constexpr DISPID GetSystemFolder = 900201;
 } // namespace Client
 
+// A document open in the host's editor (client operation 491 answers it for a
+// path). Assigned by this system: replace the editor's whole text.
+namespace ServerDocument {
+constexpr DISPID SetText = 900202; // (text)
+}
+
 namespace GUIManager {
-constexpr DISPID SetStatusText = 164;
+constexpr DISPID SetStatusText = 164; // (text, panel index)
 }
 
 namespace PluginsRegistry {
@@ -463,11 +529,12 @@ constexpr DISPID GetDocumentCount = 500047;
 constexpr DISPID GetFullPath = 500062;
 constexpr DISPID GetName = 500063;
 constexpr DISPID GetOptionStorage = 500094;
+constexpr DISPID GetRelatedProject = 500134; // -> the project this one builds for, or none
 } // namespace Project
 
 namespace OptionStorage {
 constexpr DISPID Write = 378;  // (section, key, value)
-constexpr DISPID Read = 380;   // (section, key) -> text
+constexpr DISPID Read = 380;   // (section, key, default) -> text
 constexpr DISPID Remove = 381; // (section, key)
 } // namespace OptionStorage
 
@@ -482,20 +549,27 @@ constexpr DISPID GetFamilyManager = 504014;
 constexpr DISPID GetGenericDeviceManager = 504015;
 } // namespace DeviceManager
 
+// The host's "FPGAFlow" server module (client operation 496 by name).
+namespace FPGAFlowModule {
+constexpr DISPID GetVendorToolManager = 509009;
+}
+
+// Vendors are passed by name: "Altera", "Xilinx", "Actel", "Lattice".
 namespace VendorToolManager {
-constexpr DISPID GetDescriptor = 509001;
-constexpr DISPID GetInstalled = 509002;
-constexpr DISPID GetUpToDate = 509003;
-constexpr DISPID GetToolPath = 509004;
-constexpr DISPID GetVersionText = 509005;
-constexpr DISPID GetVersionNumber = 509006;
-constexpr DISPID GetToolFolder = 509007;
-constexpr DISPID GetAdditionalFolder = 509008;
+constexpr DISPID GetDescriptor = 509001;       // (vendor) -> text
+constexpr DISPID GetInstalled = 509002;        // (vendor) -> Boolean
+constexpr DISPID GetUpToDate = 509003;         // (vendor) -> Boolean
+constexpr DISPID GetToolPath = 509004;         // (vendor, tool key) -> path
+constexpr DISPID GetVersionText = 509005;      // (vendor) -> text
+constexpr DISPID GetVersionNumber = 509006;    // (vendor) -> double
+constexpr DISPID GetToolFolder = 509007;       // (vendor) -> folder
+constexpr DISPID GetAdditionalFolder = 509008; // (vendor, index) -> folder
 } // namespace VendorToolManager
 
+// The runner the host passes when it starts a flow run.
 namespace FlowRunner {
-constexpr DISPID StageStarting = 503740;
-constexpr DISPID AddStatistics = 503741;
+constexpr DISPID StageStarting = 503740; // (node)
+constexpr DISPID AddStatistics = 503741; // (four texts)
 constexpr DISPID RunStarted = 503743;
 constexpr DISPID RunFinished = 503744;
 } // namespace FlowRunner

@@ -99,9 +99,15 @@ public:
     // Named server modules ("PCB", "Sch", "FPGAFlow") the client hands out.
     void RegisterServerModule(const std::string& name, DispatchPtr module);
 
+    // The client and workspace objects, for further host services to add
+    // their operations to.
+    DispatchObject& ClientObject() { return *FClient; }
+    DispatchObject& WorkspaceObject() { return *FWorkspace; }
+
     // Shows output lines, messages, dialogs and progress as they arrive
     // (null: silent).
     void SetEcho(std::ostream* echo) { FEcho = echo; }
+    std::ostream* Echo() const { return FEcho; }
 
 private:
     ComPtr<DispatchObject> NewObject(const char* service);
