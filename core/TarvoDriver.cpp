@@ -3,8 +3,11 @@
 #include "core/ParameterText.h"
 #include "flow/VendorTools.h"
 #include "platform/Files.h"
+#include "platform/ui/Application.h"
 
 #include <array>
+#include <functional>
+#include <optional>
 
 namespace tvo {
 
@@ -77,7 +80,16 @@ private:
 
 } // namespace
 
-TTarvoDriver::TTarvoDriver(std::string coreExt) : FCoreExt(std::move(coreExt)) {}
+TTarvoDriver::TTarvoDriver(std::string coreExt) : FCoreExt(std::move(coreExt)) {
+    // The plug-in's forms belong to the host's main window.
+    if (const host::Client client = host::Client::GetClient()) {
+        try {
+            ui::Application::Instance().SetMainWindowHandle(client.GetMainWindowHandle());
+        } catch (const DispatchError&) {
+            // A host that cannot name its window leaves the forms unowned.
+        }
+    }
+}
 
 TTarvoDriver::~TTarvoDriver() {
     if (FDeviceImageHandle) UnregisterBitmapHandle(FDeviceImageHandle);
@@ -174,20 +186,25 @@ bool TTarvoDriver::GetProcessorInformation(DispatchPtr& information) {
 }
 
 std::string TTarvoDriver::GetEmbeddedConstraintFile() {
-    std::string result;
-    if (!FCustomConstraintFile.empty()) result = LocateFile(FCustomConstraintFile);
-    if (!result.empty()) return result;
-    std::vector<std::string> names = {GetDeviceName(), GetDeviceParameter("ProcessorDeviceName"), GetBaseName(),
-                                      GetFamilyName()};
-    DispatchPtr information;
-    if (GetProcessorInformation(information) && information) {
-        constexpr DISPID ProcessorInformation_GetName = 503890;
-        names.push_back(CallDispatch(information, ProcessorInformation_GetName).ToString());
-    }
-    for (const auto& name : names) {
-        result = LocateFile(name + ".Constraint");
-        if (!result.empty()) return result;
-    }
+    if (!FCustomConstraintFile.empty())
+        if (std::string path = LocateFile(FCustomConstraintFile); !path.empty()) return path;
+    // Each name is asked only when the ones before it found nothing; an
+    // empty name still counts (the bare ".Constraint").
+    const std::function<std::optional<std::string>()> names[] = {
+        [this] { return GetDeviceName(); },
+        [this] { return GetDeviceParameter("ProcessorDeviceName"); },
+        [this] { return GetBaseName(); },
+        [this] { return GetFamilyName(); },
+        [this]() -> std::optional<std::string> {
+            DispatchPtr information;
+            if (!GetProcessorInformation(information) || !information) return std::nullopt;
+            constexpr DISPID ProcessorInformation_GetName = 503890;
+            return CallDispatch(information, ProcessorInformation_GetName).ToString();
+        },
+    };
+    for (const auto& name : names)
+        if (const auto text = name())
+            if (std::string path = LocateFile(*text + ".Constraint"); !path.empty()) return path;
     return {};
 }
 
@@ -195,7 +212,7 @@ uint32_t TTarvoDriver::GetBitmapHandle() {
     if (!FDeviceImage) {
         // The generic picture comes from the host program's System folder; a
         // missing file means no picture, and the next call tries again.
-        auto generic = LoadBitmapFile(ProgramFolder() + "System/Generic_Hard_Device.bmp");
+        auto generic = LoadBitmapFile(HostProgramFolder() + "System/Generic_Hard_Device.bmp");
         if (generic) {
             FDeviceImage = std::make_unique<Bitmap>(std::move(*generic));
             // The family's own picture is copied onto it, centred, without
@@ -431,9 +448,14 @@ bool TTarvoDriver::ProcessorIsReset() {
     return GetControlFlag(Reset);
 }
 
-uint32_t TTarvoDriver::TransferRegister(int32_t index, bool write, uint32_t value) {
+// One transfer with processor register `index`: select it by its address
+// (bit 7 set for a write), then shift the data register through
+// `exchange`, which answers the captured value. Without a channel nothing is
+// sent and `none` is answered.
+template <class Result, class Exchange>
+Result TTarvoDriver::TransferRegister(int32_t index, bool write, Result none, Exchange&& exchange) {
     const host::JTagChannel channel = GetJTagChannel();
-    if (!channel) return 0;
+    if (!channel) return none;
     if (index < 0 || static_cast<size_t>(index) >= RegisterAddress.size())
         ThrowStatus(E_UNEXPECTED, "processor register " + std::to_string(index) + " has no address");
     using namespace dispid::TapState;
@@ -444,44 +466,39 @@ uint32_t TTarvoDriver::TransferRegister(int32_t index, bool write, uint32_t valu
     channel.MoveState(Exit1DR, RunTestIdle);
     channel.ScanInstruction(RegisterDataInstruction(), chainIndex);
     channel.MoveState(RunTestIdle, ShiftDR);
-    const auto captured = static_cast<uint32_t>(channel.ExchangeData(
-        static_cast<int32_t>(write ? value : 0), static_cast<int32_t>(GetProcessorRegisterWidth(index)), chainIndex));
+    Result captured = exchange(channel, chainIndex);
     channel.MoveState(Exit1DR, RunTestIdle);
     return captured;
 }
 
+uint32_t TTarvoDriver::TransferRegisterValue(int32_t index, bool write, uint32_t value) {
+    return TransferRegister(index, write, 0u, [&](const host::JTagChannel& channel, int32_t chainIndex) {
+        return static_cast<uint32_t>(channel.ExchangeData(static_cast<int32_t>(write ? value : 0),
+                                                          static_cast<int32_t>(GetProcessorRegisterWidth(index)),
+                                                          chainIndex));
+    });
+}
+
 std::string TTarvoDriver::TransferRegisterString(int32_t index, bool write, const std::string& value) {
-    const host::JTagChannel channel = GetJTagChannel();
-    if (!channel) return "0";
-    if (index < 0 || static_cast<size_t>(index) >= RegisterAddress.size())
-        ThrowStatus(E_UNEXPECTED, "processor register " + std::to_string(index) + " has no address");
-    // The value string is cut to its last `width` characters and padded on
-    // the left with "0" to that width.
-    const size_t width = GetProcessorRegisterWidth(index);
-    std::string bits = write ? value : std::string();
-    if (bits.size() > width) bits = bits.substr(bits.size() - width);
-    bits.insert(0, width - bits.size(), '0');
-    using namespace dispid::TapState;
-    const int32_t chainIndex = GetChainIndex();
-    channel.ScanInstruction(RegisterSelectInstruction(), chainIndex);
-    channel.MoveState(RunTestIdle, ShiftDR);
-    channel.WriteData(RegisterAddress[index] | (write ? WriteMark : 0), 8, chainIndex);
-    channel.MoveState(Exit1DR, RunTestIdle);
-    channel.ScanInstruction(RegisterDataInstruction(), chainIndex);
-    channel.MoveState(RunTestIdle, ShiftDR);
-    std::string captured = channel.ExchangeDataString(bits, chainIndex);
-    channel.MoveState(Exit1DR, RunTestIdle);
-    return captured;
+    return TransferRegister(index, write, std::string("0"), [&](const host::JTagChannel& channel, int32_t chainIndex) {
+        // The value string is cut to its last `width` characters and padded
+        // on the left with "0" to that width.
+        const size_t width = GetProcessorRegisterWidth(index);
+        std::string bits = write ? value : std::string();
+        if (bits.size() > width) bits = bits.substr(bits.size() - width);
+        bits.insert(0, width - bits.size(), '0');
+        return channel.ExchangeDataString(bits, chainIndex);
+    });
 }
 
 uint32_t TTarvoDriver::GetProcessorRegisterValue(int32_t index) {
     if (index < 0 || index >= GetProcessorRegisterCount()) return 0;
-    return TransferRegister(index, false, 0);
+    return TransferRegisterValue(index, false, 0);
 }
 
 bool TTarvoDriver::SetProcessorRegisterValue(int32_t index, uint32_t value) {
     if (index < 0 || index >= GetProcessorRegisterCount()) return false;
-    TransferRegister(index, true, value);
+    TransferRegisterValue(index, true, value);
     return true;
 }
 

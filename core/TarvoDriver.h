@@ -7,6 +7,7 @@
 #include "core/AbstractDriver.h"
 #include "host/HostObjects.h"
 #include "platform/Bitmap.h"
+#include "platform/Files.h"
 #include "viewer/RackViewer.h"
 
 #include <memory>
@@ -179,6 +180,9 @@ public:
     virtual void ReadControlRegister();
     virtual void OpenChannel();
     virtual void CloseChannel();
+    // The folder of the host program, whose System folder holds the generic
+    // device picture.
+    virtual std::string HostProgramFolder() { return ProgramFolder(); }
 
     // The JTAG channel of the bound device (null view without a device or
     // channel), and the device's position in its chain (0 without a device).
@@ -227,7 +231,9 @@ private:
     host::TarvoDevice Device() const { return host::TarvoDevice(FTarvoDevice); }
     void RequireDevice() const;
     // One transfer with processor register `index`; answers the captured bits.
-    uint32_t TransferRegister(int32_t index, bool write, uint32_t value);
+    template <class Result, class Exchange>
+    Result TransferRegister(int32_t index, bool write, Result none, Exchange&& exchange);
+    uint32_t TransferRegisterValue(int32_t index, bool write, uint32_t value);
     std::string TransferRegisterString(int32_t index, bool write, const std::string& value);
     uint32_t FDeviceImageHandle = 0;
 };

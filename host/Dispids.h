@@ -190,6 +190,95 @@ constexpr DISPID GetDriveCount = 503523;
 constexpr DISPID GetDriveStrength = 503524;
 } // namespace DeviceIOStandard
 
+// Served by the plug-in: the boundary-scan objects (IBSDLEntity and the
+// objects it hands out). Every model object answers the three BSDLObject
+// operations; scan pins and boundary cells also take SetCurrentValue
+// (BSDLValueHolder, below with the host's JTAG device).
+namespace BSDLObject {
+constexpr DISPID GetDescription = 503427;
+constexpr DISPID GetShortDescription = 503428;
+constexpr DISPID GetEntity = 503429;
+} // namespace BSDLObject
+
+namespace BSDLEntity {
+constexpr DISPID GetName = 503458;
+constexpr DISPID GetInstructionLength = 503459;
+constexpr DISPID GetIdCode = 503460;
+constexpr DISPID GetBoundaryLength = 503461;
+constexpr DISPID GetPin = 503462;
+constexpr DISPID GetPinMapping = 503463;
+constexpr DISPID GetBoundaryCell = 503464;
+constexpr DISPID GetInstructionOpcode = 503465;
+constexpr DISPID GetRegisterAssociation = 503466;
+constexpr DISPID GetPinCount = 503467;
+constexpr DISPID GetPinMappingCount = 503468;
+constexpr DISPID GetBoundaryCellCount = 503469;
+constexpr DISPID GetInstructionOpcodeCount = 503470;
+constexpr DISPID GetRegisterAssociationCount = 503471;
+constexpr DISPID GetPin_TDI = 503472;
+constexpr DISPID GetPin_TDO = 503473;
+constexpr DISPID GetPin_TMS = 503474;
+constexpr DISPID GetPin_TCK = 503475;
+constexpr DISPID GetPin_TRST = 503476;
+constexpr DISPID GetInstruction_BYPASS = 503477;
+constexpr DISPID GetInstruction_EXTEST = 503478;
+constexpr DISPID GetInstruction_SAMPLE = 503479;
+constexpr DISPID GetInstruction_IDCODE = 503480;
+constexpr DISPID GetInstruction_USERCODE = 503481;
+constexpr DISPID GetInstruction_CLAMP = 503482;
+constexpr DISPID GetInstruction_HIGHZ = 503483;
+constexpr DISPID GetScanClockMaxSpeed = 503484;
+constexpr DISPID GetScanClockHaltMode = 503485;
+constexpr DISPID GetConformanceStatement = 503486;
+constexpr DISPID GetCompliancePattern = 503487;
+constexpr DISPID GetDesignWarning = 503488;
+constexpr DISPID GetFilename = 503489;
+} // namespace BSDLEntity
+
+namespace ScanPin {
+constexpr DISPID GetDirection = 503490;
+constexpr DISPID GetPinName = 503491;
+constexpr DISPID GetPinNumber = 503492;
+constexpr DISPID GetKind = 503493;
+constexpr DISPID GetPinMapping = 503494;
+constexpr DISPID GetBoundaryCellCount = 503495;
+constexpr DISPID GetBoundaryCell = 503496;
+constexpr DISPID GetCurrentValue = 503497;
+} // namespace ScanPin
+
+namespace PinMapping {
+constexpr DISPID GetPinName = 503498;
+constexpr DISPID GetPinNumber = 503499;
+constexpr DISPID GetScanPin = 503500;
+} // namespace PinMapping
+
+namespace BoundaryCell {
+constexpr DISPID GetCellNumber = 503501;
+constexpr DISPID GetCellKind = 503502;
+constexpr DISPID GetPortId = 503503;
+constexpr DISPID GetCellFunction = 503504;
+constexpr DISPID GetSafeBit = 503505;
+constexpr DISPID GetControlCellNumber = 503506;
+constexpr DISPID GetDisableValue = 503507;
+constexpr DISPID GetDisableResult = 503508;
+constexpr DISPID GetPin = 503509;
+constexpr DISPID GetControlCell = 503510;
+constexpr DISPID GetTargetCell = 503511;
+constexpr DISPID GetCurrentValue = 503512;
+} // namespace BoundaryCell
+
+namespace InstructionOpCode {
+constexpr DISPID GetInstructionName = 503513;
+constexpr DISPID GetOpCodePattern = 503514;
+} // namespace InstructionOpCode
+
+namespace RegisterAssociation {
+constexpr DISPID GetRegisterName = 503515;
+constexpr DISPID GetRegisterLength = 503516;
+constexpr DISPID GetInstructionOpcodeCount = 503517;
+constexpr DISPID GetInstructionOpcode = 503518;
+} // namespace RegisterAssociation
+
 // Served by the plug-in: selection listeners, notification and timer callbacks.
 namespace ComponentPinSelectionListener {
 constexpr DISPID PinsSelected = 502787;
@@ -307,6 +396,7 @@ constexpr DISPID GetWorkspace = 900006;
 constexpr DISPID GetDeviceManager = 900007;
 constexpr DISPID ShowMessage = 900008;      // (text): a modal message to the user
 constexpr DISPID ShowErrorDialog = 900009;  // (text): a modal error dialog
+constexpr DISPID ProcessMessages = 900010;  // runs the host's pending user-interface work
 } // namespace Client
 
 namespace GUIManager {
@@ -359,8 +449,10 @@ constexpr DISPID GetMessagesManager = 508377;
 } // namespace Workspace
 
 namespace MessagesManager {
+// (class, text, source, document, callback process, callback parameters,
+// image index); the arguments after the text may be left out.
 constexpr DISPID AddMessage = 439;
-constexpr DISPID AddMessageParametric = 440; // (parameter text)
+constexpr DISPID AddMessageParametric = 440; // (parameter text, callback parameters)
 constexpr DISPID BeginUpdate = 445;
 constexpr DISPID EndUpdate = 446;
 } // namespace MessagesManager

@@ -137,6 +137,8 @@ public:
         return Call(dispid::Client::GetServerModuleByName, {name}).ToDispatch();
     }
     void ShowMessage(const std::string& text) const { Call(dispid::Client::ShowMessage, {text}); }
+    void ShowErrorDialog(const std::string& text) const { Call(dispid::Client::ShowErrorDialog, {text}); }
+    void ProcessMessages() const { Call(dispid::Client::ProcessMessages); }
     void BusyCursor() const { Call(dispid::Client::BusyCursor); }
     void RestoreCursor() const { Call(dispid::Client::RestoreCursor); }
     void RunCommonProcess(const std::string& process, const std::string& parameters) const {
@@ -144,9 +146,75 @@ public:
     }
 };
 
+// The host's workspace: the output panel and the messages panel.
+class MessagesManager : public HostObject {
+public:
+    using HostObject::HostObject;
+    // A message from the "Class=...|Text=...|..." parameter text.
+    void AddMessageParametric(const std::string& parameters, const std::string& callBackParameters) const {
+        Call(dispid::MessagesManager::AddMessageParametric, {parameters, callBackParameters});
+    }
+    void AddMessage(const std::string& messageClass, const std::string& text, const std::string& source,
+                    const std::string& document, const std::string& callBackProcess,
+                    const std::string& callBackParameters, int32_t imageIndex) const {
+        Call(dispid::MessagesManager::AddMessage,
+             {messageClass, text, source, document, callBackProcess, callBackParameters, imageIndex});
+    }
+    void BeginUpdate() const { Call(dispid::MessagesManager::BeginUpdate); }
+    void EndUpdate() const { Call(dispid::MessagesManager::EndUpdate); }
+};
+
+class Workspace : public HostObject {
+public:
+    using HostObject::HostObject;
+    void AppendOutputLine(const std::string& text) const { Call(dispid::Workspace::AppendOutputLine, {text}); }
+    int32_t GetOutputLineCount() const { return Call(dispid::Workspace::GetOutputLineCount).ToInt32(); }
+    MessagesManager GetMessagesManager() const {
+        return MessagesManager(Call(dispid::Workspace::GetMessagesManager).ToDispatch());
+    }
+};
+
+// Host timers: the handler's 267 is called with the timer's identifier.
+class TimerManager : public HostObject {
+public:
+    using HostObject::HostObject;
+    uint32_t AddHandler(IDispatch* handler, int32_t intervalMs) const {
+        return Call(dispid::TimerManager::AddHandler, {Variant(handler), intervalMs}).ToUInt32();
+    }
+    void RemoveHandler(uint32_t id) const { Call(dispid::TimerManager::RemoveHandler, {id}); }
+    void Enable(uint32_t id, bool enabled) const { Call(dispid::TimerManager::Enable, {id, enabled}); }
+};
+
+// The host's options store, one section at a time.
+class OptionsManager : public HostObject {
+public:
+    using HostObject::HostObject;
+    bool ReadBoolean(const std::string& section, const std::string& group, const std::string& key,
+                     bool fallback) const {
+        const DispatchPtr reader = Call(dispid::OptionsManager::GetOptionsReader, {section}).ToDispatch();
+        return CallDispatch(reader, dispid::OptionsReader::ReadBoolean, {group, key, fallback}).ToBool();
+    }
+    void WriteBoolean(const std::string& section, const std::string& group, const std::string& key,
+                      bool value) const {
+        const DispatchPtr writer = Call(dispid::OptionsManager::GetOptionsWriter, {section}).ToDispatch();
+        CallDispatch(writer, dispid::OptionsWriter::WriteBoolean, {group, key, value});
+    }
+};
+
+class ProgressIndicator : public HostObject {
+public:
+    using HostObject::HostObject;
+    void Begin(const std::string& caption, int32_t total) const {
+        Call(dispid::ProgressIndicator::Begin, {caption, total});
+    }
+    void Step(int32_t amount = 1) const { Call(dispid::ProgressIndicator::Step, {amount}); }
+    void End() const { Call(dispid::ProgressIndicator::End); }
+};
+
 } // namespace tvo::host
 
 // The host publishes its client through this C entry point of its own
 // program; a plug-in finds it at run time. Hosts that offer no client simply
-// do not define it.
+// do not define it. The pointer is borrowed (null when there is no client):
+// the caller takes its own reference.
 extern "C" tvo::IDispatch* TarvoHost_GetClient();

@@ -58,7 +58,10 @@ std::u16string Utf8ToUtf16(std::string_view s) {
         char32_t cp = b0;
         size_t len = 1;
         if (b0 >= 0x80) {
-            size_t need = b0 >= 0xF0 && b0 <= 0xF4 ? 4 : b0 >= 0xE0 ? 3 : b0 >= 0xC2 && b0 <= 0xDF ? 2 : 0;
+            size_t need = b0 >= 0xF0 && b0 <= 0xF4   ? 4
+                          : b0 >= 0xE0 && b0 <= 0xEF ? 3
+                          : b0 >= 0xC2 && b0 <= 0xDF ? 2
+                                                     : 0; // C0, C1, F5..FF never lead
             bool ok = need != 0 && i + need <= s.size();
             if (ok) {
                 cp = need == 2 ? b0 & 0x1F : need == 3 ? b0 & 0x0F : b0 & 0x07;

@@ -34,13 +34,19 @@ HRESULT DispatchObject::Invoke(DISPID dispid, const GUID&, LCID, uint16_t, DISPP
     if (dispid == 1023)
         return InvokeOperation(params, 1, result, excepInfo,
                                [&](const DispatchArgs& args) { return Supports(args.Str(0)); });
+    // The handler runs from a copy: it may register or clear handlers of
+    // this object while it runs.
     auto it = FHandlers.find(dispid);
-    if (it != FHandlers.end())
+    if (it != FHandlers.end()) {
+        const Handler handler = it->second;
         return InvokeOperation(params, -1, result, excepInfo,
-                               [&](const DispatchArgs& args) { return it->second(args); });
-    if (FOther)
+                               [&](const DispatchArgs& args) { return handler(args); });
+    }
+    if (FOther) {
+        const auto other = FOther;
         return InvokeOperation(params, -1, result, excepInfo,
-                               [&](const DispatchArgs& args) { return FOther(dispid, args); });
+                               [&](const DispatchArgs& args) { return other(dispid, args); });
+    }
     return DISP_E_MEMBERNOTFOUND;
 }
 

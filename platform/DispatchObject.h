@@ -32,6 +32,13 @@ public:
     void OnOther(std::function<Variant(DISPID, const DispatchArgs&)> handler) { FOther = std::move(handler); }
     // Service names this object answers true for (ignoring case).
     void AddService(std::string name) { FServices.push_back(std::move(name)); }
+    // Drops every handler: from then on each call answers
+    // DISP_E_MEMBERNOTFOUND. An owner calls it when the state its handlers
+    // refer to goes away while others may still hold the object.
+    void ClearHandlers() {
+        FHandlers.clear();
+        FOther = nullptr;
+    }
 
     // IUnknown
     HRESULT QueryInterface(const GUID& iid, void** object) override;

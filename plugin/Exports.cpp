@@ -20,7 +20,7 @@ __attribute__((visibility("default"))) HRESULT GetTarvoDriver_Plugin(int32_t kin
     if (!driver) return E_POINTER;
     try {
         // Drivers are not counted; they live as long as the host process.
-        auto* created = new TQuorinDriver(kind);
+        auto* created = new TQuorinDriver(static_cast<TDeviceKind>(kind));
         void* dispatch = nullptr;
         if (Failed(created->QueryInterface(IID_IDispatch, &dispatch)) || !dispatch) {
             delete created;

@@ -1,10 +1,12 @@
 #include "refhost/Cli.h"
 
+#include "platform/Files.h"
 #include "platform/Variant.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 
 namespace tvo::refhost {
@@ -24,15 +26,23 @@ CommandRegistration::CommandRegistration(Command command) {
 
 const std::vector<Command>& Commands() { return Registry(); }
 
-PluginLoader& CommandContext::Plugin() {
-    if (!FPlugin) {
-        try {
-            FPlugin = std::make_unique<PluginLoader>(FPluginPath);
-        } catch (const PluginError& e) {
-            throw UsageError(e.what());
-        }
+ReferenceHost& CommandContext::Host() {
+    if (!FHost) {
+        FHost = std::make_unique<ReferenceHost>(FConfig);
+        FHost->SetEcho(&Err);
+        if (const size_t damaged = FHost->Options().SkippedLines())
+            Err << "tvo-host: " << damaged << " unreadable line(s) of the options file " << FConfig.OptionsFile
+                << " left as they are\n";
     }
-    return *FPlugin;
+    return *FHost;
+}
+
+PluginLoader& CommandContext::Plugin() {
+    try {
+        return Host().Plugin();
+    } catch (const PluginError& e) {
+        throw UsageError(e.what());
+    }
 }
 
 DispatchPtr CommandContext::Driver(const std::string& kindText) {
@@ -112,10 +122,23 @@ std::vector<std::string> ArgList::Positional() const {
     return FArgs;
 }
 
+// The options file of the person running the host; "" (memory only) when
+// there is no home folder.
+static std::string DefaultOptionsFile() {
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    if (config && *config) return JoinPath(config, "tvo-host/options");
+    const char* home = std::getenv("HOME");
+    if (home && *home) return JoinPath(home, ".config/tvo-host/options");
+    return {};
+}
+
 static void PrintHelp(std::ostream& out) {
     out << "tvo-host: the reference host of the Quorin.TVO device-driver plug-in\n\n"
-           "usage: tvo-host [--plugin PATH] <command> [arguments]\n\n"
-           "  --plugin PATH   load this plug-in instead of Quorin.TVO beside the program\n\n"
+           "usage: tvo-host [--plugin PATH] [--options PATH] [--base-folder PATH] <command> [arguments]\n\n"
+           "  --plugin PATH   load this plug-in instead of Quorin.TVO beside the program\n"
+           "  --options PATH  keep the host's options in this file (default: tvo-host/options\n"
+           "                  under $XDG_CONFIG_HOME or ~/.config)\n"
+           "  --base-folder PATH  the host's base folder (default: the program's folder)\n\n"
            "commands:\n";
     for (const auto& command : Commands()) {
         out << "  " << command.Name;
@@ -127,7 +150,8 @@ static void PrintHelp(std::ostream& out) {
 
 int RunCli(const std::vector<std::string>& argsIn, std::ostream& out, std::ostream& err) {
     std::vector<std::string> args = argsIn;
-    std::string pluginPath;
+    HostConfig config;
+    config.OptionsFile = DefaultOptionsFile();
     try {
         while (!args.empty() && args.front().rfind("--", 0) == 0) {
             const std::string option = args.front();
@@ -136,9 +160,11 @@ int RunCli(const std::vector<std::string>& argsIn, std::ostream& out, std::ostre
                 PrintHelp(out);
                 return 0;
             }
-            if (option == "--plugin") {
-                if (args.empty()) throw UsageError("option --plugin needs a path");
-                pluginPath = args.front();
+            if (option == "--plugin" || option == "--options" || option == "--base-folder") {
+                if (args.empty()) throw UsageError("option " + option + " needs a path");
+                (option == "--plugin"    ? config.PluginPath
+                 : option == "--options" ? config.OptionsFile
+                                         : config.BaseFolder) = args.front();
                 args.erase(args.begin());
                 continue;
             }
@@ -153,8 +179,7 @@ int RunCli(const std::vector<std::string>& argsIn, std::ostream& out, std::ostre
         auto it = std::find_if(commands.begin(), commands.end(),
                                [&](const Command& c) { return c.Name == args.front(); });
         if (it == commands.end()) throw UsageError("unknown command: " + args.front());
-        if (pluginPath.empty()) pluginPath = PluginLoader::DefaultPath();
-        CommandContext context(out, err, pluginPath);
+        CommandContext context(out, err, config);
         return it->Run(context, std::vector<std::string>(args.begin() + 1, args.end()));
     } catch (const UsageError& e) {
         err << "tvo-host: " << e.what() << "\n";

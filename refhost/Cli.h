@@ -5,6 +5,7 @@
 #pragma once
 
 #include "refhost/PluginLoader.h"
+#include "refhost/ReferenceHost.h"
 
 #include <functional>
 #include <iosfwd>
@@ -30,20 +31,23 @@ public:
 
 class CommandContext {
 public:
-    CommandContext(std::ostream& out, std::ostream& err, std::string pluginPath)
-        : Out(out), Err(err), FPluginPath(std::move(pluginPath)) {}
+    CommandContext(std::ostream& out, std::ostream& err, HostConfig config)
+        : Out(out), Err(err), FConfig(std::move(config)) {}
     std::ostream& Out;
     std::ostream& Err;
 
-    // The plug-in, loaded on first use.
+    // The host services, made on first use; they echo what the plug-in
+    // reports (output lines, messages, dialogs, progress) on Err.
+    ReferenceHost& Host();
+    // The plug-in, loaded on first use (UsageError when it cannot be).
     PluginLoader& Plugin();
     // A new driver of the kind; UsageError for a kind that is not a number,
     // OperationFailed when the plug-in answers no driver.
     DispatchPtr Driver(const std::string& kindText);
 
 private:
-    std::string FPluginPath;
-    std::unique_ptr<PluginLoader> FPlugin;
+    HostConfig FConfig;
+    std::unique_ptr<ReferenceHost> FHost;
 };
 
 struct Command {

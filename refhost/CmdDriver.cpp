@@ -2,6 +2,7 @@
 #include "host/Dispids.h"
 #include "platform/Dispatch.h"
 #include "refhost/Cli.h"
+#include "refhost/RecordingJtag.h"
 
 #include <charconv>
 #include <cstdio>
@@ -59,19 +60,48 @@ Variant ParseInvokeArgument(const std::string& arg) {
     throw UsageError("unknown argument prefix '" + prefix + ":' in " + arg + " (use i:, l:, d:, b: or s:)");
 }
 
+// Calls one operation and prints its status and result; the exit status is
+// 1 when the operation failed.
+int InvokeAndPrint(CommandContext& context, const DispatchPtr& driver, int32_t dispid,
+                   const std::vector<Variant>& arguments) {
+    Variant result;
+    const HRESULT status = TryCallDispatch(driver.Get(), dispid, arguments, &result);
+    context.Out << "status=0x" << Hex8(static_cast<uint32_t>(status)) << "\n";
+    context.Out << "result=" << OneLine(result.Describe()) << "\n";
+    return Failed(status) ? 1 : 0;
+}
+
 int RunInvoke(CommandContext& context, const std::vector<std::string>& args) {
     if (args.size() < 2) throw UsageError("invoke needs a kind and a DISPID");
     const int32_t dispid = ParseInt(args[1], "DISPID");
     std::vector<Variant> arguments;
     for (size_t i = 2; i < args.size(); ++i) arguments.push_back(ParseInvokeArgument(args[i]));
+    return InvokeAndPrint(context, context.Driver(args[0]), dispid, arguments);
+}
+
+// As invoke, with the driver bound to a recording device and channel; prints
+// every call the operation sent to them.
+int RunRecord(CommandContext& context, const std::vector<std::string>& argsIn) {
+    ArgList list(argsIn);
+    const auto chainIndex = list.TakeOption("--chain-index");
+    const auto debugReads = list.TakeAllOptions("--debug-read");
+    const auto captured = list.TakeAllOptions("--capture");
+    const std::vector<std::string> args = list.Positional();
+    if (args.size() < 2) throw UsageError("record needs a kind and a DISPID");
+    const int32_t dispid = ParseInt(args[1], "DISPID");
+    std::vector<Variant> arguments;
+    for (size_t i = 2; i < args.size(); ++i) arguments.push_back(ParseInvokeArgument(args[i]));
+
+    RecordingJtag jtag(chainIndex ? ParseInt(*chainIndex, "chain index") : 0);
+    for (const auto& value : debugReads) jtag.Device->DebugReads.push_back(ParseInt(value, "debug register value"));
+    for (const auto& value : captured) jtag.Channel->CapturedData.push_back(ParseInt(value, "captured value"));
     const DispatchPtr driver = context.Driver(args[0]);
-    Variant result;
-    const HRESULT status = TryCallDispatch(driver.Get(), dispid, arguments, &result);
-    char text[32];
-    std::snprintf(text, sizeof text, "0x%08X", static_cast<uint32_t>(status));
-    context.Out << "status=" << text << "\n";
-    context.Out << "result=" << OneLine(result.Describe()) << "\n";
-    return 0;
+    CallDispatch(driver, dispid::TarvoDriver::SetTarvoDevice, {Variant(jtag.Device.Get())});
+    jtag.Log->Clear();
+    const int exitStatus = InvokeAndPrint(context, driver, dispid, arguments);
+    for (const auto& call : jtag.Log->Texts()) context.Out << "call=" << OneLine(call) << "\n";
+    CallDispatch(driver, dispid::TarvoDriver::SetTarvoDevice, {Variant(nullptr)});
+    return exitStatus;
 }
 
 const CommandRegistration kinds{{"kinds", "", "one line per driver kind: <index> <device name> 0x<IDCODE>", RunKinds}};
@@ -80,6 +110,12 @@ const CommandRegistration invoke{
      "call one driver operation through Invoke; arguments i:<int> l:<int64> d:<double> b:true|false s:<text> "
      "(plain text is a string), in operation order; prints status= and result=",
      RunInvoke}};
+const CommandRegistration record{
+    {"record", "<kind> <dispid> [arg ...] [--chain-index N] [--debug-read V]... [--capture V]...",
+     "as invoke, with the driver bound to a recording device and JTAG channel: debug register reads answer "
+     "the --debug-read values in order, captured data the --capture values; prints status=, result= and one "
+     "call= line per call the operation sent to the device or channel",
+     RunRecord}};
 
 } // namespace
 } // namespace tvo::refhost

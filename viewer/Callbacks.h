@@ -4,7 +4,7 @@
 // on they do nothing.
 #pragma once
 
-#include "viewer/AbstractCallbacks.h"
+#include "core/AbstractClasses.h"
 
 #include <functional>
 

@@ -83,8 +83,8 @@ THardDeviceViewerForm::~THardDeviceViewerForm() {
     // A destructor does not throw: a host that fails to let go is left as is.
     try {
         if (FStatusUpdateTimerID != 0)
-            if (const DispatchPtr timers = viewer::GetTimerManager())
-                CallDispatch(timers, dispid::TimerManager::RemoveHandler, {FStatusUpdateTimerID});
+            if (const host::TimerManager timers{viewer::GetTimerManager()})
+                timers.RemoveHandler(FStatusUpdateTimerID);
     } catch (...) {
     }
     if (FPinStatesPanel) {
@@ -103,10 +103,8 @@ void THardDeviceViewerForm::AfterConstruction() {
     FTimerHandler = MakeCounted<TMyTimerHandler>([this](int32_t id) { TimerEvent(id); });
     FPinStatesView = CreateHardDevicePinsPanel(FTarvoDevice.Get(), FJTagDevice.Get());
     FPinStatesPanel = FPinStatesView->Panel();
-    if (const DispatchPtr timers = viewer::GetTimerManager())
-        FStatusUpdateTimerID = CallDispatch(timers, dispid::TimerManager::AddHandler,
-                                            {Variant(Dispatch()), StatusUpdateInterval})
-                                   .ToUInt32();
+    if (const host::TimerManager timers{viewer::GetTimerManager()})
+        FStatusUpdateTimerID = timers.AddHandler(Dispatch(), StatusUpdateInterval);
     Label_Status->Caption.clear();
 }
 

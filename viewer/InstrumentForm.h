@@ -16,7 +16,7 @@ class TInstrumentForm : public TPluginForm {
 public:
     // Creates the form and stores the device. Nothing here calls the host:
     // what needs the host runs in AfterConstruction.
-    TInstrumentForm(std::string AName, IDispatch* ATarvoDevice);
+    explicit TInstrumentForm(std::string AName = "InstrumentForm", IDispatch* ATarvoDevice = nullptr);
 
     // Runs once the object is complete (virtual calls reach the descendant);
     // the creating function calls it. A failure leaves the form to be freed.
@@ -30,7 +30,7 @@ public:
     virtual void SetState_Controls() {}
 
     DispatchPtr GetTarvoDevice() const { return FTarvoDevice; }
-    void SetTarvoDevice(IDispatch* ATarvoDevice) { FTarvoDevice = DispatchPtr(ATarvoDevice); }
+    virtual void SetTarvoDevice(IDispatch* ATarvoDevice) { FTarvoDevice = DispatchPtr(ATarvoDevice); }
 
 protected:
     host::TarvoDevice Device() const { return host::TarvoDevice(FTarvoDevice); }

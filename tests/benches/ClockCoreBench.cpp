@@ -45,7 +45,7 @@ void BM_FloatText(benchmark::State& state) {
 BENCHMARK(BM_FloatText);
 
 void BM_GenerateNetlist(benchmark::State& state) {
-    TQuorinDriver driver(0);
+    TQuorinDriver driver(TDeviceKind(0));
     const DispatchPtr generator =
         CallDispatch(static_cast<IDispatch*>(&driver), dispid::TarvoDriver::ClockGeneratorTargetCore)
             .ToDispatch();

@@ -15,7 +15,7 @@ using refhost::ClockCoreObject;
 using refhost::ClockModifier;
 
 DispatchPtr NewCheck() {
-    TQuorinDriver driver(0);
+    TQuorinDriver driver(TDeviceKind(0));
     return CallDispatch(static_cast<IDispatch*>(&driver), dispid::TarvoDriver::ClockCoreGenerator)
         .ToDispatch();
 }
@@ -96,7 +96,7 @@ TEST(ClockCoreCheck, FailingHostCallFailsTheCall) {
 }
 
 TEST(ClockCoreGenerators, NewCountedObjectOnEveryRequest) {
-    TQuorinDriver driver(0);
+    TQuorinDriver driver(TDeviceKind(0));
     IDispatch* self = &driver;
     const struct {
         DISPID operation;

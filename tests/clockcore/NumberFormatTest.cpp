@@ -130,7 +130,7 @@ void SetNumericLocale(const char* name) {
 // Everything the clock-core generators turn into text for one template and
 // one netlist (the time stamp line left out).
 std::vector<std::string> GeneratedTexts() {
-    TQuorinDriver driver(0);
+    TQuorinDriver driver(TDeviceKind(0));
     IDispatch* self = &driver;
     std::vector<std::string> texts;
 

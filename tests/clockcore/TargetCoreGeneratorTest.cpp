@@ -150,7 +150,7 @@ protected:
                FDriver.GetFamilyName() + ".";
     }
 
-    TQuorinDriver FDriver{0};
+    TQuorinDriver FDriver{TDeviceKind(0)};
     TargetCoreSettings FSettings;
 };
 

@@ -23,7 +23,7 @@ struct FillResult {
 };
 
 FillResult Fill(double inputMHz, std::vector<TemplateTarget> targets, std::vector<TemplateActual> actuals) {
-    TQuorinDriver driver(0);
+    TQuorinDriver driver(TDeviceKind(0));
     const DispatchPtr generator =
         CallDispatch(static_cast<IDispatch*>(&driver), dispid::TarvoDriver::ClockCoreTemplateGenerator)
             .ToDispatch();

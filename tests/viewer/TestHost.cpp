@@ -1,5 +1,7 @@
 #include "TestHost.h"
 
+#include "refhost/ReferenceHost.h"
+
 #include <algorithm>
 
 namespace tvo::test {
@@ -47,6 +49,7 @@ void RecordingObject::Answer(DISPID dispid, Variant value) {
 TestHost::TestHost() {
     CurrentHost = this;
     Client = NewObject("client");
+    refhost::SetClientOverride(Client.Get());
     Timers = NewObject("timers");
     Panels = NewObject("panels");
     DeviceManager = NewObject("devices");
@@ -105,7 +108,10 @@ TestHost::~TestHost() {
     // Views the plug-in left with the host go before the host's objects.
     FViews.clear();
     FTimers.clear();
-    if (CurrentHost == this) CurrentHost = nullptr;
+    if (CurrentHost == this) {
+        CurrentHost = nullptr;
+        refhost::SetClientOverride(nullptr);
+    }
 }
 
 TestHost* TestHost::Current() {
@@ -153,9 +159,3 @@ FakeDevice::FakeDevice(TestHost& host, int32_t chainIndex, std::string name, int
 }
 
 } // namespace tvo::test
-
-// The client of the current test host, borrowed.
-extern "C" tvo::IDispatch* TarvoHost_GetClient() {
-    tvo::test::TestHost* host = tvo::test::TestHost::Current();
-    return host ? host->Client.Get() : nullptr;
-}

@@ -1,7 +1,7 @@
 // A small recording host for the viewer's tests: host objects that log
 // every call made to them ("label.DISPID(arguments)") in one shared log and
 // answer from handlers the tests install, and a client published to the
-// plug-in code through TarvoHost_GetClient.
+// plug-in code in place of the reference host's own.
 #pragma once
 
 #include "host/Dispids.h"

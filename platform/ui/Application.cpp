@@ -1,0 +1,10 @@
+#include "platform/ui/Application.h"
+
+namespace tvo::ui {
+
+Application& Application::Instance() {
+    static Application application;
+    return application;
+}
+
+} // namespace tvo::ui

@@ -1,0 +1,4 @@
+// A shared object that is not a driver plug-in: it lacks both entry points.
+extern "C" int TvoNotAPlugin() {
+    return 0;
+}
