@@ -148,9 +148,10 @@ bool TestHost::TimerEnabled(uint32_t id) const {
 
 // ---------------------------------------------------------------------------
 
-FakeDevice::FakeDevice(TestHost& host, int32_t chainIndex, std::string name, int32_t state) : State(state) {
-    Device = host.NewObject("device");
-    Driver = host.NewObject("driver");
+FakeDevice::FakeDevice(std::vector<std::string>& log, int32_t chainIndex, std::string name, int32_t state)
+    : State(state) {
+    Device = DispatchObject::Make<RecordingObject>(log, "device");
+    Driver = DispatchObject::Make<RecordingObject>(log, "driver");
     Device->Answer(dispid::TarvoDevice::GetChainIndex, Variant(chainIndex));
     Device->Answer(dispid::TarvoDevice::GetDeviceName, Variant(name));
     Device->Answer(dispid::TarvoDevice::GetDriver, Variant(Driver.Get()));

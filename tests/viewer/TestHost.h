@@ -78,10 +78,12 @@ private:
     std::vector<DispatchPtr> FViews;
 };
 
-// A host device (ITarvoDevice) at a chain index, named, whose driver reports
-// a device state; with a channel when `channel` is given.
+// A host device (ITarvoDevice) at a chain index, named, without a channel,
+// whose driver reports a device state; both log their calls.
 struct FakeDevice {
-    FakeDevice(TestHost& host, int32_t chainIndex, std::string name, int32_t state = 0);
+    FakeDevice(std::vector<std::string>& log, int32_t chainIndex, std::string name, int32_t state = 0);
+    FakeDevice(TestHost& host, int32_t chainIndex, std::string name, int32_t state = 0)
+        : FakeDevice(host.Log(), chainIndex, std::move(name), state) {}
     Recorder Device;
     Recorder Driver;
     int32_t State;
