@@ -27,6 +27,28 @@ VARIANT_BOOL* DispatchArgs::BoolRef(int index) const {
     return nullptr;
 }
 
+void DispatchArgs::SetOut(int index, const Variant& value) const {
+    const VARIANT& entry = Arg(index);
+    if (!(entry.vt & VT_BYREF) || !entry.byref)
+        ThrowStatus(DISP_E_TYPEMISMATCH, "output argument " + std::to_string(index) + " is not passed by reference");
+    switch (entry.vt & VT_TYPEMASK) {
+    case VT_I4: *entry.plVal = value.ToInt32(); break;
+    case VT_I8: *entry.pllVal = value.ToInt64(); break;
+    case VT_R8: *entry.pdblVal = value.ToDouble(); break;
+    case VT_BOOL: *entry.pboolVal = value.ToBool() ? VARIANT_TRUE : VARIANT_FALSE; break;
+    case VT_BSTR: {
+        BSTR text = BstrFromUtf8(value.ToString());
+        SysFreeString(*entry.pbstrVal);
+        *entry.pbstrVal = text;
+        break;
+    }
+    case VT_VARIANT: VariantCopy(entry.pvarVal, &value.Raw()); break;
+    default:
+        ThrowStatus(DISP_E_TYPEMISMATCH, std::string("cannot write an output argument of type ") +
+                                             VarTypeName(entry.vt));
+    }
+}
+
 void StoreResult(VARIANT& target, const std::string& value) {
     BSTR text = BstrFromUtf8(value);
     VariantInit(&target);

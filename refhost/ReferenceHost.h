@@ -98,6 +98,10 @@ public:
     void AddInstalledPlugin(std::string folder, int32_t state = 0);
     // Named server modules ("PCB", "Sch", "FPGAFlow") the client hands out.
     void RegisterServerModule(const std::string& name, DispatchPtr module);
+    // Serves one more operation on the client (replacing an earlier one): for
+    // the services of a subsystem kept outside this class. The handler must
+    // not outlive what it refers to; this host drops it when it goes.
+    void ServeClient(DISPID dispid, DispatchObject::Handler handler) { FClient->On(dispid, std::move(handler)); }
 
     // The client and workspace objects, for further host services to add
     // their operations to.
