@@ -107,10 +107,10 @@ std::string TFlowStage_VendorProcess::OutputDescription() {
     return ExtractFileName(OutputFile());
 }
 bool TFlowStage_VendorProcess::ThisStage_OutputExists() {
-    return FileExists(OutputFile());
+    return FileExists(FileNameOnDisk(OutputFile()));
 }
 double TFlowStage_VendorProcess::ThisStage_DateTimeUpdated() {
-    return FileDateTime(OutputFile());
+    return FileDateTime(FileNameOnDisk(OutputFile()));
 }
 int32_t TFlowStage_VendorProcess::ReportCount() {
     return static_cast<int32_t>(FReportExtensions.size());
@@ -264,8 +264,10 @@ void TFlowStage_VendorProcess::ProcessOutputLine(const std::string& ALine) {
 TFlowRunResult TFlowStage_VendorProcess::DoRun(IDispatch*) {
     ErrorsOccured = false;
     // Move the old output aside, so that a run that writes none does not
-    // look like a success.
-    const std::string output = OutputFile();
+    // look like a success. (The tools may write the name in another letter
+    // case than the stage gives it.)
+    const std::string named = OutputFile();
+    const std::string output = FileNameOnDisk(named);
     if (FileExists(output)) {
         const std::string backup = ChangeFileExt(output, ".~" + ExtractFileExt(output));
         if ((FileExists(backup) && std::remove(backup.c_str()) != 0) ||
@@ -282,15 +284,16 @@ TFlowRunResult TFlowStage_VendorProcess::DoRun(IDispatch*) {
     }
     if (FCancelled) return TFlowRunResult::eFlowRun_Cancelled;
     TFlowRunResult result;
-    if (FileExists(output) && !ErrorsOccured) {
+    const bool written = FileExists(FileNameOnDisk(named));
+    if (written && !ErrorsOccured) {
         result = TFlowRunResult::eFlowRun_Success;
         ReportProgress(ApplicationName + " - Completed Successfully", 2);
-    } else if (FileExists(output)) {
+    } else if (written) {
         result = TFlowRunResult::eFlowRun_Failure;
         ReportInfo(ApplicationName + " - Errors Occurred");
     } else {
         result = TFlowRunResult::eFlowRun_Failure;
-        ReportInfo(ApplicationName + " - Failed To Generate File : " + output);
+        ReportInfo(ApplicationName + " - Failed To Generate File : " + named);
     }
     OutputSeparator();
     return result;
@@ -303,16 +306,24 @@ void TFlowStage_VendorProcess::MergeConstraintFiles() {
     // The merged file is never one of its own sources (were it a project
     // document, every merge would add its text to it once more).
     const std::string target = ConstraintsFile();
-    std::vector<std::string> lines;
+    std::vector<std::string> sources;
+    bool targetIsDocument = false;
     for (const auto& document : ProjectDocumentPaths(project.Get())) {
-        if (!SameText(ExtractFileExt(document), FConstraintsExt) ||
-            ExpandFileName(document) == ExpandFileName(target))
-            continue;
-        for (auto& line : ReadTextLines(document))
-            lines.push_back(std::move(line));
+        if (!SameText(ExtractFileExt(document), FConstraintsExt)) continue;
+        if (ExpandFileName(document) == ExpandFileName(target))
+            targetIsDocument = true;
+        else
+            sources.push_back(document);
     }
-    for (auto& line : ReadTextLines(BuildConstraintsFile()))
-        lines.push_back(std::move(line));
+    const std::string buildConstraints = FileNameOnDisk(BuildConstraintsFile());
+    if (FileExists(buildConstraints)) sources.push_back(buildConstraints);
+    // A project whose only constraints are the file itself keeps them: there
+    // is nothing to merge, and writing would empty the user's file.
+    if (targetIsDocument && sources.empty()) return;
+    std::vector<std::string> lines;
+    for (const auto& source : sources)
+        for (auto& line : ReadTextLines(source))
+            lines.push_back(std::move(line));
     WriteDocumentAware(target, JoinLines(lines));
 }
 

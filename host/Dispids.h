@@ -530,7 +530,16 @@ constexpr DISPID GetFullPath = 500062;
 constexpr DISPID GetName = 500063;
 constexpr DISPID GetOptionStorage = 500094;
 constexpr DISPID GetRelatedProject = 500134; // -> the project this one builds for, or none
+constexpr DISPID GetUserID = 500081;         // -> the user id the bit file carries, as hex text
+// Assigned by this system for the build flow: the project's synthesizer.
+constexpr DISPID GetSynthesizer = 900301; // -> synthesizer, or none
 } // namespace Project
+
+// Assigned by this system: the synthesizer that makes a project's netlist.
+namespace Synthesizer {
+constexpr DISPID GetName = 900302;            // -> e.g. "XST Synthesizer"
+constexpr DISPID GetOutputExtension = 900303; // (project, family name) -> netlist extension, e.g. "edf"
+} // namespace Synthesizer
 
 namespace OptionStorage {
 constexpr DISPID Write = 378;  // (section, key, value)
@@ -572,6 +581,9 @@ constexpr DISPID StageStarting = 503740; // (node)
 constexpr DISPID AddStatistics = 503741; // (four texts)
 constexpr DISPID RunStarted = 503743;
 constexpr DISPID RunFinished = 503744;
+// Assigned by this system: the device the running flow is linked to (its
+// device information), or none.
+constexpr DISPID GetLinkedDevice = 900304;
 } // namespace FlowRunner
 
 // ---------------------------------------------------------------------------

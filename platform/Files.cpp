@@ -1,5 +1,7 @@
 #include "platform/Files.h"
 
+#include <algorithm>
+#include <dirent.h>
 #include <dlfcn.h>
 #include <fstream>
 #include <sys/stat.h>
@@ -137,6 +139,73 @@ bool WriteFileBytes(const std::string& path, std::string_view bytes) {
     if (!out) return false;
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     return bool(out.flush());
+}
+
+namespace {
+
+char LowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
+}
+
+// '*' any run of characters, '?' any one character; ASCII case ignored.
+bool MatchesMask(std::string_view name, std::string_view mask) {
+    size_t n = 0, m = 0, starMask = std::string_view::npos, starName = 0;
+    while (n < name.size()) {
+        if (m < mask.size() && (mask[m] == '?' || LowerAscii(mask[m]) == LowerAscii(name[n]))) {
+            ++n;
+            ++m;
+        } else if (m < mask.size() && mask[m] == '*') {
+            starMask = m++;
+            starName = n;
+        } else if (starMask != std::string_view::npos) {
+            m = starMask + 1;
+            n = ++starName;
+        } else {
+            return false;
+        }
+    }
+    while (m < mask.size() && mask[m] == '*')
+        ++m;
+    return m == mask.size();
+}
+
+// The regular files of a folder, in name order.
+std::vector<std::string> FilesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir) return names;
+    while (const dirent* entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != ".." && FileExists(JoinPath(folder.empty() ? "." : folder, name)))
+            names.push_back(name);
+    }
+    closedir(dir);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+} // namespace
+
+std::string FileNameOnDisk(const std::string& path) {
+    if (path.empty() || FileExists(path)) return path;
+    const std::string folder = ExtractFilePath(path);
+    const std::string name = ExtractFileName(path);
+    for (const auto& candidate : FilesIn(folder))
+        if (SameNameIgnoringCase(candidate, name)) return folder + candidate;
+    return path;
+}
+
+std::vector<std::string> ListFiles(const std::string& folder, std::string_view mask) {
+    std::vector<std::string> names = FilesIn(folder);
+    names.erase(std::remove_if(names.begin(), names.end(),
+                               [&](const std::string& name) { return !MatchesMask(name, mask); }),
+                names.end());
+    return names;
 }
 
 } // namespace tvo

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tvo {
 
@@ -24,6 +25,16 @@ std::string ChangeFileExt(std::string_view path, std::string_view ext);
 std::string ExpandFileName(std::string_view path); // absolute, "." and ".." resolved lexically
 // Backslashes of a Windows-style relative path become the native separator.
 std::string NativePath(std::string_view path);
+
+// The file a name stands for, as a file system that ignores case (as the
+// vendor tools' own does) would find it: the path itself when it names a
+// regular file; else the regular file in the same folder whose name equals it
+// ignoring ASCII case (the first in name order, should there be several);
+// else the path unchanged.
+std::string FileNameOnDisk(const std::string& path);
+// The names (without folder) of the regular files in a folder that match a
+// mask of '*' and '?' wildcards, ignoring ASCII case, in name order.
+std::vector<std::string> ListFiles(const std::string& folder, std::string_view mask);
 
 // The folder of the shared object (or program) that holds this code, with a
 // trailing delimiter.

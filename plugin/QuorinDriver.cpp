@@ -3,6 +3,8 @@
 #include "clockcore/ClockCoreGenerator_Virtex7.h"
 #include "clockcore/ClockCoreTemplateGenerator_Virtex7.h"
 #include "clockcore/TargetCoreGenerator_Virtex7.h"
+#include "flow/FlowStage_Download.h"
+#include "flow/ProcessFlow_XilinxFPGA.h"
 #include "jtag/TarvoUtils.h"
 
 namespace tvo {
@@ -45,6 +47,13 @@ DispatchPtr TQuorinDriver::ClockCoreTemplateGenerator() {
 
 DispatchPtr TQuorinDriver::ClockGeneratorTargetCore() {
     return AsDispatch(MakeCounted<TTargetCoreGenerator_Virtex7>(this));
+}
+
+DispatchPtr TQuorinDriver::CreateProcessFlow(int32_t index) {
+    IDispatch* self = static_cast<IDispatch*>(this);
+    if (index == 0) return AsDispatch(TProcessFlow_XilinxFPGA::Create(self));
+    if (index == 1) return AsDispatch(MakeCounted<TFlowStage_DownloadFPGA>(".RBT", self));
+    return {};
 }
 
 } // namespace tvo

@@ -22,6 +22,10 @@ public:
     DispatchPtr ClockCoreGenerator() override;
     DispatchPtr ClockCoreTemplateGenerator() override;
     DispatchPtr ClockGeneratorTargetCore() override;
+
+    // The flows: 0 the Xilinx build flow, 1 the download stage (programming
+    // the .RBT file); any other index none.
+    DispatchPtr CreateProcessFlow(int32_t index) override;
 };
 
 } // namespace tvo

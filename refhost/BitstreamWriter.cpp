@@ -3,6 +3,7 @@
 #include "refhost/sim/ConfigPackets.h"
 
 #include <cctype>
+#include <cstdio>
 #include <ostream>
 #include <sstream>
 #include <stdexcept>
@@ -183,7 +184,9 @@ std::string PartName(const std::string& deviceName) {
 uint64_t WriteBitstream(const BitstreamContent& content, BitstreamFormat format, std::ostream& out) {
     const std::vector<uint32_t> words = BuildConfigurationWords(content);
     const uint64_t bits = uint64_t(words.size()) * 32;
-    const std::string design = content.DesignName + ".ncd;UserID=0xFFFFFFFF";
+    char userId[16];
+    std::snprintf(userId, sizeof userId, "%08X", content.UserCode);
+    const std::string design = content.DesignName + ".ncd;UserID=0x" + userId;
     const std::string part = PartName(content.DeviceName);
     std::string chunk;
     chunk.reserve(1 << 20);

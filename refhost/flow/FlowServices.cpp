@@ -54,11 +54,16 @@ FlowRunner::FlowRunner(std::ostream* echo) : FEcho(echo) {
     });
     On(r::AddStatistics, [this](const DispatchArgs& a) {
         std::string text = "AddStatistics ";
-        for (int i = 0; i < a.Count(); ++i)
-            text += (i ? "|" : "") + a.Str(i);
+        std::vector<std::string> row;
+        for (int i = 0; i < a.Count(); ++i) {
+            row.push_back(a.Str(i));
+            text += (i ? "|" : "") + row.back();
+        }
+        FStatistics.push_back(std::move(row));
         Note(std::move(text));
         return Variant();
     });
+    On(r::GetLinkedDevice, [this](const DispatchArgs&) { return Variant(FLinkedDevice); });
 }
 
 void FlowRunner::Note(std::string event) {
@@ -193,6 +198,18 @@ void FlowServices::BuildProjectObject(HostProject& project) {
         return Variant(Document(p->Manifest.Documents[static_cast<size_t>(index)]));
     });
     object.On(pr::GetOptionStorage, [storage](const DispatchArgs&) { return Variant(storage.Get()); });
+    object.On(pr::GetUserID, [p](const DispatchArgs&) { return Variant(p->Manifest.UserID); });
+    if (!project.Manifest.Synthesizer.empty()) {
+        auto synthesizer = NewObject("Synthesizer");
+        synthesizer->On(dispid::Synthesizer::GetName,
+                        [p](const DispatchArgs&) { return Variant(p->Manifest.Synthesizer); });
+        synthesizer->On(dispid::Synthesizer::GetOutputExtension, [p](const DispatchArgs&) {
+            return Variant(std::string(SameText(p->Manifest.Synthesizer, "XST Synthesizer") ? "ngc" : "edf"));
+        });
+        object.On(pr::GetSynthesizer, [synthesizer](const DispatchArgs&) { return Variant(synthesizer.Get()); });
+    } else {
+        object.On(pr::GetSynthesizer, [](const DispatchArgs&) { return Variant(nullptr); });
+    }
     object.On(pr::GetRelatedProject, [this, p](const DispatchArgs&) {
         if (p->Manifest.Related.empty()) return Variant(nullptr);
         return Variant(OpenProject(p->Manifest.Related).Object.Get());

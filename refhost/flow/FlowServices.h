@@ -4,8 +4,9 @@
 // System folder, the status bar of the user-interface manager, the device
 // manager (device information by name, answered by the plug-in's drivers),
 // and the "FPGAFlow" server module whose vendor-tool manager reads its
-// answers from a settings file. A FlowRunner records what a flow run tells
-// the host.
+// answers from a settings file. Projects also answer their user id and their
+// synthesizer ("XST Synthesizer" makes .ngc netlists, any other .edf). A
+// FlowRunner records what a flow run tells the host.
 #pragma once
 
 #include "platform/DispatchObject.h"
@@ -39,10 +40,16 @@ class FlowRunner : public DispatchObject {
 public:
     explicit FlowRunner(std::ostream* echo = nullptr);
     const std::vector<std::string>& Events() const { return FEvents; }
+    // The design statistics the run sent: section, name, value, report.
+    const std::vector<std::vector<std::string>>& Statistics() const { return FStatistics; }
+    // The device the run's flow is linked to (its device information).
+    void SetLinkedDevice(DispatchPtr device) { FLinkedDevice = std::move(device); }
 
 private:
     void Note(std::string event);
     std::vector<std::string> FEvents;
+    std::vector<std::vector<std::string>> FStatistics;
+    DispatchPtr FLinkedDevice;
     std::ostream* FEcho;
 };
 

@@ -4,6 +4,7 @@
 #include "platform/Files.h"
 #include "refhost/flow/IniReader.h"
 
+#include <cctype>
 #include <stdexcept>
 
 namespace tvo::refhost {
@@ -12,7 +13,8 @@ namespace {
 
 struct Reader : IniReader {
     ProjectManifest Manifest;
-    bool HasName = false, HasOutput = false, HasRelated = false;
+    bool HasName = false, HasOutput = false, HasRelated = false, HasDevice = false, HasUserID = false,
+         HasSynthesizer = false, HasTools = false;
 
     std::string Resolve(const char* value) const {
         const std::string path = NativePath(value);
@@ -38,6 +40,30 @@ struct Reader : IniReader {
         if (SameText(key, "Related")) {
             Manifest.Related = IncludeTrailingPathDelimiter(Resolve(value));
             return once(HasRelated);
+        }
+        if (SameText(key, "Device")) {
+            if (!*value) return Fail("the device is empty");
+            Manifest.Device = value;
+            return once(HasDevice);
+        }
+        if (SameText(key, "UserID")) {
+            std::string id = value;
+            if (id.size() > 2 && id[0] == '0' && (id[1] == 'x' || id[1] == 'X')) id.erase(0, 2);
+            if (id.empty() || id.size() > 8 || id.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+                return Fail(std::string("the user id is not up to 8 hex digits: ") + value);
+            id.insert(0, 8 - id.size(), '0');
+            for (char& c : id)
+                c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            Manifest.UserID = id;
+            return once(HasUserID);
+        }
+        if (SameText(key, "Synthesizer")) {
+            Manifest.Synthesizer = value;
+            return once(HasSynthesizer);
+        }
+        if (SameText(key, "Tools")) {
+            Manifest.Tools = Resolve(value);
+            return once(HasTools);
         }
         if (SameText(key, "Document")) {
             Manifest.Documents.push_back(Resolve(value));

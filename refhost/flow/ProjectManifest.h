@@ -7,6 +7,10 @@
 //     Related = ../board      ; the folder of a project this one builds for
 //     Document = src/top.edf  ; the documents, in project order (repeatable)
 //     Document = top.ucf
+//     Device = XC7VX330T-2FFG1157C   ; the device the design is for (name or driver kind)
+//     UserID = 12345678       ; the user id of its bit files, 8 hex digits (default FFFFFFFF)
+//     Synthesizer = XST Synthesizer  ; what makes the netlist (default: none, an EDIF netlist)
+//     Tools = ../ise.ini      ; the vendor-tool settings the project is built with
 //
 // Paths are relative to the project folder unless absolute. Beside the
 // manifest, "project.options" keeps the project's option storage.
@@ -27,6 +31,10 @@ struct ProjectManifest {
     std::string Output;                 // full path of the design's output base file
     std::string Related;                // full path of a related project's folder, or ""
     std::vector<std::string> Documents; // full paths, in project order
+    std::string Device;                 // device name or driver kind, as written
+    std::string UserID = "FFFFFFFF";    // 8 upper-case hex digits
+    std::string Synthesizer;            // "" = none
+    std::string Tools;                  // full path of the vendor-tool settings, or ""
 };
 
 // Reads the manifest of the project in `folder`. A missing or unreadable
