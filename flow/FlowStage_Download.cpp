@@ -42,7 +42,8 @@ std::string TFlowStage_Download::InputDescription() {
 }
 
 bool TFlowStage_Download::ThisStage_OutputExists() {
-    if (!FDriver || CallDispatch(FDriver, dispid::TarvoDriver::GetDeviceState).ToInt32() != Configured) return false;
+    if (!FDriver || CallDispatch(FDriver, dispid::TarvoDriver::GetDeviceState).ToInt32() != Configured)
+        return false;
     return FLastSuccessfulDownloadFile.empty() || SameText(DownloadFile(), FLastSuccessfulDownloadFile);
 }
 
@@ -72,7 +73,8 @@ TFlowRunResult TFlowStage_Download::ProgramDevice(IDispatch* ADevice) {
         return CallDispatch(ADevice, device::GetDeviceDescription).ToString();
     };
     if (FResetBeforeDownload && !CallDispatch(ADevice, device::Reset).ToBool()) {
-        ErrorDialog("Unable To Reset Device:" + description() + "\r\r" + "It may be necessary to Power-Down the Device");
+        ErrorDialog("Unable To Reset Device:" + description() + "\r\r" +
+                    "It may be necessary to Power-Down the Device");
         return R::eFlowRun_Failure;
     }
 
@@ -81,8 +83,7 @@ TFlowRunResult TFlowStage_Download::ProgramDevice(IDispatch* ADevice) {
     const auto start = std::chrono::steady_clock::now();
     StatusMessage("Downloading via JTAG");
     const int32_t bits = CallDispatch(ADevice, device::ProgramFromFile, {onDisk}).ToInt32();
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const double rate = seconds > 0 ? bits / seconds / 1000.0 : 0.0;
     StatusMessage("Downloading via JTAG Completed in " + Fixed2(seconds) + " Seconds at " + Fixed2(rate) +
                   " K Bits/Sec");

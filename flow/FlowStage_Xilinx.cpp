@@ -57,8 +57,10 @@ std::string PathWithToolFolders(const std::vector<std::string>& folders, const c
     size_t start = 0;
     while (start <= rest.size()) {
         const size_t colon = rest.find(':', start);
-        const std::string element = rest.substr(start, colon == std::string::npos ? std::string::npos : colon - start);
-        if (!element.empty() && std::find(elements.begin(), elements.begin() + own, element) == elements.begin() + own)
+        const std::string element =
+            rest.substr(start, colon == std::string::npos ? std::string::npos : colon - start);
+        if (!element.empty() &&
+            std::find(elements.begin(), elements.begin() + own, element) == elements.begin() + own)
             elements.push_back(element);
         if (colon == std::string::npos) break;
         start = colon + 1;
@@ -100,8 +102,8 @@ struct ClearOnExit {
 std::string SanitizedStageName(std::string_view name) {
     std::string r(name);
     for (char& c : r) {
-        const bool keep = c == '(' || c == ')' || c == '_' || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') ||
-                          (c >= 'A' && c <= 'Z');
+        const bool keep = c == '(' || c == ')' || c == '_' || (c >= '0' && c <= '9') ||
+                          (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
         if (!keep) c = '_';
     }
     return r;
@@ -113,10 +115,12 @@ std::string XilinxPartName(const std::string& base, const std::string& package, 
     return base + "-" + package + "-" + speedGrade;
 }
 
-void SendStatistics(IDispatch* ARunner, const std::vector<TReportStatistic>& rows, const std::string& reportPath) {
+void SendStatistics(IDispatch* ARunner, const std::vector<TReportStatistic>& rows,
+                    const std::string& reportPath) {
     if (!ARunner) return;
     for (const auto& row : rows)
-        CallDispatch(ARunner, dispid::FlowRunner::AddStatistics, {row.Section, row.Name, row.Value, reportPath});
+        CallDispatch(ARunner, dispid::FlowRunner::AddStatistics,
+                     {row.Section, row.Name, row.Value, reportPath});
 }
 
 // ---------------------------------------------------------------------------
@@ -126,8 +130,9 @@ TFlowStage_Xilinx_Abstract::TFlowStage_Xilinx_Abstract(std::string AInputExt, st
                                                        const std::string& AReportExts, std::string AName,
                                                        std::string ACaption, std::string ADescription,
                                                        const std::string& AToolKey, IDispatch* ADriver)
-    : TFlowStage_VendorProcess(std::move(AInputExt), AOutputExt, AReportExts, std::move(AName), std::move(ACaption),
-                               std::move(ADescription), AToolKey, VendorToolPath(Xilinx, AToolKey), ADriver),
+    : TFlowStage_VendorProcess(std::move(AInputExt), AOutputExt, AReportExts, std::move(AName),
+                               std::move(ACaption), std::move(ADescription), AToolKey,
+                               VendorToolPath(Xilinx, AToolKey), ADriver),
       FIseOutputExtension(AOutputExt) {
     IsVivado();
 }
@@ -137,8 +142,8 @@ bool TFlowStage_Xilinx_Abstract::IsVivado() {
     // fixed arguments.
     const std::string tool = LowerCase(VendorToolPath(Xilinx, "NGDBuild"));
     const std::string name = ExtractFileName(tool);
-    const bool vivado = tool.find("vivado.bat") != std::string::npos || name == "vivado" ||
-                        StartsText("vivado ", name);
+    const bool vivado =
+        tool.find("vivado.bat") != std::string::npos || name == "vivado" || StartsText("vivado ", name);
     if (vivado) {
         SetOutputExtension("." + SanitizedStageName(FStageName) + ".dcp");
         FCreateScriptFile = true;
@@ -152,7 +157,8 @@ bool TFlowStage_Xilinx_Abstract::IsVivado() {
 void TFlowStage_Xilinx_Abstract::AddDependency(IDispatch* AStage) {
     TFlowStage_VendorProcess::AddDependency(AStage);
     if (IsVivado())
-        SetInputExtension("." + SanitizedStageName(ProcessFlowNode(DispatchPtr(AStage)).StageName()) + ".dcp");
+        SetInputExtension("." + SanitizedStageName(ProcessFlowNode(DispatchPtr(AStage)).StageName()) +
+                          ".dcp");
 }
 
 std::string TFlowStage_Xilinx_Abstract::ReportPath(int32_t AIndex) {
@@ -170,8 +176,9 @@ std::string TFlowStage_Xilinx_Abstract::DefaultOptionsFileName() {
     return IsVivado() ? VivadoOptionsFileName() : IseOptionsFileName();
 }
 
-bool TFlowStage_Xilinx_Abstract::BuildCommandLines(std::vector<std::string>* Cmd, std::vector<std::string>* Scr,
-                                                   bool& ReadOnly, bool ReplaceMacros) {
+bool TFlowStage_Xilinx_Abstract::BuildCommandLines(std::vector<std::string>* Cmd,
+                                                   std::vector<std::string>* Scr, bool& ReadOnly,
+                                                   bool ReplaceMacros) {
     bool result = TFlowStage_VendorProcess::BuildCommandLines(Cmd, Scr, ReadOnly, ReplaceMacros);
     ReadOnly = false;
     if (Cmd && Options->CustomUser_Cmd.empty() && IsVivado()) {
@@ -189,8 +196,8 @@ std::string TFlowStage_Xilinx_Abstract::ScriptFile() {
 }
 
 std::string TFlowStage_Xilinx_Abstract::PartName() {
-    return XilinxPartName(DriverText(di::GetBaseName), DriverText(di::GetPackageId), DriverText(di::GetSpeedGradeId),
-                          ToolVersion());
+    return XilinxPartName(DriverText(di::GetBaseName), DriverText(di::GetPackageId),
+                          DriverText(di::GetSpeedGradeId), ToolVersion());
 }
 
 std::string TFlowStage_Xilinx_Abstract::DriverText(DISPID dispid) const {
@@ -288,7 +295,8 @@ uint32_t TFlowStage_Xilinx_Abstract::RunApplication() {
             const std::string root = WithoutLastElements(folder, 2);
             SetEnvironment("XILINX", root);
             SetEnvironment("XILINX_DSP", root);
-            SetEnvironment("PATH", PathWithToolFolders({folder, VendorAdditionalToolFolder(Xilinx, 0)}, getenv("PATH")));
+            SetEnvironment(
+                "PATH", PathWithToolFolders({folder, VendorAdditionalToolFolder(Xilinx, 0)}, getenv("PATH")));
         }
     }
     if (FCreateScriptFile) {
@@ -305,7 +313,8 @@ uint32_t TFlowStage_Xilinx_Abstract::RunApplication() {
             // input file: the design is never written over.
             if (ExpandFileName(target) == ExpandFileName(FileNameOnDisk(InputFile())) ||
                 ExpandFileName(target) == ExpandFileName(InputFile()))
-                ReportWarning("The command file of " + FStageName + " is not written: it would replace " + target);
+                ReportWarning("The command file of " + FStageName + " is not written: it would replace " +
+                              target);
             else
                 WriteDocumentAware(target, JoinLines(cmd));
         }
@@ -313,8 +322,9 @@ uint32_t TFlowStage_Xilinx_Abstract::RunApplication() {
     return TFlowStage_VendorProcess::RunApplication();
 }
 
-void TFlowStage_Xilinx_Abstract::SendReportSummary(IDispatch* ARunner, const std::string& report,
-                                                   std::vector<TReportStatistic> (*summary)(const std::vector<std::string>&)) {
+void TFlowStage_Xilinx_Abstract::SendReportSummary(
+    IDispatch* ARunner, const std::string& report,
+    std::vector<TReportStatistic> (*summary)(const std::vector<std::string>&)) {
     if (!ARunner) return;
     const std::string path = FileNameOnDisk(report);
     if (!FileExists(path)) return;
@@ -357,13 +367,14 @@ void TFlowStage_Xilinx_Build::SetInputExtensionFromSynthesizer(IDispatch* ARunne
     if (!synthesizer) return;
     std::string family;
     Variant device;
-    if (ARunner && TryHostCall(ARunner, dispid::FlowRunner::GetLinkedDevice, {}, &device) && device.ToDispatch())
+    if (ARunner && TryHostCall(ARunner, dispid::FlowRunner::GetLinkedDevice, {}, &device) &&
+        device.ToDispatch())
         family = CallDispatch(device.ToDispatch(), di::GetFamilyName).ToString();
     else
         family = DriverText(di::GetFamilyName);
     Variant extension;
-    if (!TryHostCall(synthesizer.Get(), dispid::Synthesizer::GetOutputExtension, {Variant(GetProject().Get()), family},
-                     &extension))
+    if (!TryHostCall(synthesizer.Get(), dispid::Synthesizer::GetOutputExtension,
+                     {Variant(GetProject().Get()), family}, &extension))
         return;
     const std::string text = Trim(extension.ToString());
     if (!text.empty()) SetInputExtension(text[0] == '.' ? text : "." + text);
@@ -464,8 +475,8 @@ TFlowRunResult TFlowStage_Xilinx_Map::DoRun(IDispatch* ARunner) {
 // Place and route.
 
 TFlowStage_Xilinx_PlaceAndRoute::TFlowStage_Xilinx_PlaceAndRoute(IDispatch* ADriver)
-    : TFlowStage_Xilinx_Abstract(".ncd", ".ncd", ".PAR,", "Place & Route", "&Place and Route", "Place & Route", "PAR",
-                                 ADriver) {}
+    : TFlowStage_Xilinx_Abstract(".ncd", ".ncd", ".PAR,", "Place & Route", "&Place and Route",
+                                 "Place & Route", "PAR", ADriver) {}
 
 std::string TFlowStage_Xilinx_PlaceAndRoute::InputFile() {
     return IsVivado() ? TFlowStage_Xilinx_Abstract::InputFile() : BaseFile("_map.ncd");
@@ -479,8 +490,8 @@ std::string TFlowStage_Xilinx_PlaceAndRoute::ConstraintParameters() {
 // Timing analysis.
 
 TFlowStage_Xilinx_Trace::TFlowStage_Xilinx_Trace(IDispatch* ADriver)
-    : TFlowStage_Xilinx_Abstract(".NCD", ".TWR", ".TWR", "Timing Analysis", "Timing &Analysis", "Timing Analysis",
-                                 "trce", ADriver) {}
+    : TFlowStage_Xilinx_Abstract(".NCD", ".TWR", ".TWR", "Timing Analysis", "Timing &Analysis",
+                                 "Timing Analysis", "trce", ADriver) {}
 
 std::string TFlowStage_Xilinx_Trace::InputFile() {
     return IsVivado() ? TFlowStage_Xilinx_Abstract::InputFile() : BaseFile(".ncd");
@@ -506,7 +517,8 @@ void TFlowStage_Xilinx_Trace::ProjectChanged(const std::string& APath) {
 
 TFlowRunResult TFlowStage_Xilinx_Trace::DoRun(IDispatch* ARunner) {
     bool skipOption = false;
-    if (SameText(OptionValue("Skip Timing Analysis", &skipOption), "True") && skipOption) return R::eFlowRun_Success;
+    if (SameText(OptionValue("Skip Timing Analysis", &skipOption), "True") && skipOption)
+        return R::eFlowRun_Success;
     const std::string old = FileNameOnDisk(TimingReportFile());
     if (FileExists(old)) std::remove(old.c_str());
     const R result = TFlowStage_Xilinx_Abstract::DoRun(ARunner);

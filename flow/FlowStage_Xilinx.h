@@ -42,7 +42,8 @@ std::string XilinxPartName(const std::string& base, const std::string& package, 
 
 // Sends report rows to the runner's design statistics, each with the report's
 // path; nothing without a runner.
-void SendStatistics(IDispatch* ARunner, const std::vector<TReportStatistic>& rows, const std::string& reportPath);
+void SendStatistics(IDispatch* ARunner, const std::vector<TReportStatistic>& rows,
+                    const std::string& reportPath);
 
 class TFlowStage_Xilinx_Abstract : public TFlowStage_VendorProcess {
 public:

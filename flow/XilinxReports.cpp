@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <unordered_set>
 
 namespace tvo {
 
@@ -25,15 +26,13 @@ size_t FindText(std::string_view text, std::string_view part, size_t from = 0) {
 class DistinctList {
 public:
     void Add(std::string text) {
-        const std::string key = UpperCase(text);
-        if (std::find(FKeys.begin(), FKeys.end(), key) != FKeys.end()) return;
-        FKeys.push_back(key);
+        if (!FKeys.insert(UpperCase(text)).second) return;
         FItems.push_back(std::move(text));
     }
     std::vector<std::string>& Items() { return FItems; }
 
 private:
-    std::vector<std::string> FKeys;
+    std::unordered_set<std::string> FKeys;
     std::vector<std::string> FItems;
 };
 
@@ -78,7 +77,8 @@ std::vector<std::string> Cells(std::string_view line) {
     size_t start = 0;
     for (;;) {
         const size_t bar = line.find('|', start);
-        cells.emplace_back(line.substr(start, bar == std::string_view::npos ? std::string_view::npos : bar - start));
+        cells.emplace_back(
+            line.substr(start, bar == std::string_view::npos ? std::string_view::npos : bar - start));
         if (bar == std::string_view::npos) break;
         start = bar + 1;
     }
@@ -175,7 +175,8 @@ std::vector<std::string> RowFields(const std::string& row) {
         size_t at = 0;
         while (at < text.size()) {
             const size_t blank = text.find(' ', at);
-            if (blank != at) fields.push_back(text.substr(at, blank == std::string::npos ? blank : blank - at));
+            if (blank != at)
+                fields.push_back(text.substr(at, blank == std::string::npos ? blank : blank - at));
             if (blank == std::string::npos) break;
             at = blank + 1;
         }
@@ -218,7 +219,8 @@ std::string PeriodAsFrequency(std::string_view text) {
     const double frequency = 1000.0 / period;
     // Three decimals, but five significant digits at most.
     char buffer[64];
-    const auto rounded = std::to_chars(buffer, buffer + sizeof buffer, frequency, std::chars_format::scientific, 4);
+    const auto rounded =
+        std::to_chars(buffer, buffer + sizeof buffer, frequency, std::chars_format::scientific, 4);
     const int exponent = std::atoi(std::string(std::find(buffer, rounded.ptr, 'e') + 1, rounded.ptr).c_str());
     const int integerDigits = exponent >= 0 ? exponent + 1 : 1;
     std::to_chars_result written;
@@ -231,8 +233,8 @@ std::string PeriodAsFrequency(std::string_view text) {
 }
 
 std::vector<TReportStatistic> MapReportSummary(const std::vector<std::string>& lines) {
-    static const char* const skipped[] = {"IOB FLIP FLOP",  "SEE NOTES",         "TWO LUTS",
-                                          "NUMBER USED AS", "NUMBER USED FOR",   "LOGIC UTILIZATION",
+    static const char* const skipped[] = {"IOB FLIP FLOP",     "SEE NOTES",       "TWO LUTS",
+                                          "NUMBER USED AS",    "NUMBER USED FOR", "LOGIC UTILIZATION",
                                           "LOGIC DISTRIBUTION"};
     static const std::pair<const char*, const char*> names[] = {
         {"out of ", "/"},
@@ -256,8 +258,8 @@ std::vector<TReportStatistic> MapReportSummary(const std::vector<std::string>& l
         } else if (ContainsText(line, "Total equivalent") || ContainsText(line, "Peak Memory Usage")) {
             break;
         }
-        if (Trim(line).empty() ||
-            std::any_of(std::begin(skipped), std::end(skipped), [&](const char* s) { return ContainsText(line, s); }))
+        if (Trim(line).empty() || std::any_of(std::begin(skipped), std::end(skipped),
+                                              [&](const char* s) { return ContainsText(line, s); }))
             continue;
         std::string text = Trim(line);
         for (const auto& [from, to] : names)
@@ -328,7 +330,8 @@ std::vector<TReportStatistic> TimingReportSummary(const std::vector<std::string>
         const std::vector<std::string> fields = RowFields(text);
         if (fields.size() != 4) continue;
         const std::string best = PeriodAsFrequency(fields[3]);
-        statistics.push_back({TimingSection, fields[0] + " (Constraint = " + PeriodAsFrequency(fields[1]) + ")",
+        statistics.push_back({TimingSection,
+                              fields[0] + " (Constraint = " + PeriodAsFrequency(fields[1]) + ")",
                               fields[2].empty() ? "Best Case Achievable " + best
                                                 : best + "  [" + fields[2] + " Timing Errors Detected]"});
     }

@@ -39,7 +39,8 @@ DispatchPtr ProjectDriver(CommandContext& context, const ProjectManifest& manife
     PluginLoader& plugin = context.Plugin();
     for (int32_t kind = 0; kind < plugin.DriverCount(); ++kind) {
         DispatchPtr driver = plugin.CreateDriver(kind);
-        if (driver && SameText(CallDispatch(driver, dispid::DeviceInformation::GetDeviceName).ToString(), device))
+        if (driver &&
+            SameText(CallDispatch(driver, dispid::DeviceInformation::GetDeviceName).ToString(), device))
             return driver;
     }
     throw UsageError("the plug-in serves no device " + device + " (" + manifest.Path + ")");
@@ -68,7 +69,8 @@ int RunFlow(CommandContext& context, const std::vector<std::string>& argsIn) {
     const auto stateFile = args.TakeOption("--board-state");
     const std::vector<std::string> positional = args.Positional();
     if (positional.size() != 1)
-        throw UsageError("usage: tvo-host flow <project folder> [--run|--run-all|--if-out-of-date] [--download]");
+        throw UsageError(
+            "usage: tvo-host flow <project folder> [--run|--run-all|--if-out-of-date] [--download]");
     const DISPID entry = run ? pf::Run : runAll ? pf::RunAll : pf::RunIfOutOfDate;
 
     ProjectManifest manifest;
@@ -104,8 +106,9 @@ int RunFlow(CommandContext& context, const std::vector<std::string>& argsIn) {
     const auto runner = DispatchObject::Make<FlowRunner>(&context.Err);
     runner->SetLinkedDevice(driver);
 
-    context.Out << "project: " << manifest.Name << "\ndevice: "
-                << CallDispatch(driver, dispid::DeviceInformation::GetDeviceName).ToString() << std::endl;
+    context.Out << "project: " << manifest.Name
+                << "\ndevice: " << CallDispatch(driver, dispid::DeviceInformation::GetDeviceName).ToString()
+                << std::endl;
     const DispatchPtr flow = CallDispatch(driver, dispid::TarvoDriver::FlowStage_Build).ToDispatch();
     if (!flow) throw OperationFailed("the driver has no build flow");
     const int32_t result = RunNode(flow, manifest, entry, runner.Get());
@@ -117,7 +120,8 @@ int RunFlow(CommandContext& context, const std::vector<std::string>& argsIn) {
                     << StateName(CallDispatch(stage, pf::FlowState).ToInt32()) << "\n";
     }
     for (const auto& row : runner->Statistics())
-        if (row.size() >= 3) context.Out << "statistic: " << row[0] << ": " << row[1] << ": " << row[2] << "\n";
+        if (row.size() >= 3)
+            context.Out << "statistic: " << row[0] << ": " << row[1] << ": " << row[2] << "\n";
     context.Out << "result: " << ResultName(result) << std::endl;
     const bool built = result == Success;
 
@@ -125,13 +129,15 @@ int RunFlow(CommandContext& context, const std::vector<std::string>& argsIn) {
     if (download) {
         int32_t downloadResult = DidNotRun;
         if (built) {
-            const DispatchPtr stage = CallDispatch(driver, dispid::TarvoDriver::FlowStage_Download).ToDispatch();
+            const DispatchPtr stage =
+                CallDispatch(driver, dispid::TarvoDriver::FlowStage_Download).ToDispatch();
             if (!stage) throw OperationFailed("the driver has no download stage");
             downloadResult = RunNode(stage, manifest, entry, runner.Get());
         }
         downloaded = downloadResult == Success;
-        context.Out << "download: " << ResultName(downloadResult) << "\nstate: "
-                    << CallDispatch(driver, dispid::TarvoDriver::GetDeviceState).ToInt32() << "\nusercode: "
+        context.Out << "download: " << ResultName(downloadResult)
+                    << "\nstate: " << CallDispatch(driver, dispid::TarvoDriver::GetDeviceState).ToInt32()
+                    << "\nusercode: "
                     << Hex8(CallDispatch(driver, dispid::TarvoDriver::ReadUserCode).ToUInt32()) << std::endl;
     }
     if (stateFile) board.SaveState(*stateFile);

@@ -206,7 +206,8 @@ void FlowServices::BuildProjectObject(HostProject& project) {
         synthesizer->On(dispid::Synthesizer::GetOutputExtension, [p](const DispatchArgs&) {
             return Variant(std::string(SameText(p->Manifest.Synthesizer, "XST Synthesizer") ? "ngc" : "edf"));
         });
-        object.On(pr::GetSynthesizer, [synthesizer](const DispatchArgs&) { return Variant(synthesizer.Get()); });
+        object.On(pr::GetSynthesizer,
+                  [synthesizer](const DispatchArgs&) { return Variant(synthesizer.Get()); });
     } else {
         object.On(pr::GetSynthesizer, [](const DispatchArgs&) { return Variant(nullptr); });
     }

@@ -49,7 +49,8 @@ struct Reader : IniReader {
         if (SameText(key, "UserID")) {
             std::string id = value;
             if (id.size() > 2 && id[0] == '0' && (id[1] == 'x' || id[1] == 'X')) id.erase(0, 2);
-            if (id.empty() || id.size() > 8 || id.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+            if (id.empty() || id.size() > 8 ||
+                id.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
                 return Fail(std::string("the user id is not up to 8 hex digits: ") + value);
             id.insert(0, 8 - id.size(), '0');
             for (char& c : id)

@@ -28,7 +28,8 @@ protected:
     }
 
     // The build's text bitstream for the board's device, as bitgen names it.
-    void WriteBitstream(const std::string& path, refhost::BitstreamDamage damage = refhost::BitstreamDamage::None) {
+    void WriteBitstream(const std::string& path,
+                        refhost::BitstreamDamage damage = refhost::BitstreamDamage::None) {
         refhost::BitstreamContent content;
         const refhost::DeviceDescription device = refhost::DescribeDriver(Driver);
         content.DeviceName = device.Name;
@@ -72,9 +73,10 @@ TEST_F(DownloadStage, ProgramsTheBoardAndStaysUpToDateForThatFile) {
     EXPECT_EQ(stage->FlowState(), S::eFlowState_Missing); // the device holds no design yet
 
     auto runner = DispatchObject::Make<refhost::FlowRunner>();
-    EXPECT_EQ(static_cast<R>(CallDispatch(AsDispatch(stage), dispid::ProcessFlow::Run, {Variant(runner.Get())})
-                                 .ToInt32()),
-              R::eFlowRun_Success);
+    EXPECT_EQ(
+        static_cast<R>(
+            CallDispatch(AsDispatch(stage), dispid::ProcessFlow::Run, {Variant(runner.Get())}).ToInt32()),
+        R::eFlowRun_Success);
     EXPECT_EQ(DeviceState(), 2);
     EXPECT_TRUE(Host.Dialogs().empty());
     ASSERT_EQ(Host.Messages().size(), 2u);
@@ -143,11 +145,36 @@ TEST_F(DownloadStage, FailuresAreReportedAndShownInDialogs) {
     const Case cases[] = {
         {"no file", false, true, true, true, 2, R::eFlowRun_Failure, {missing}, "", false},
         {"no device", true, false, true, true, 2, R::eFlowRun_Failure, {}, "", false},
-        {"reset fails", true, true, false, true, 2, R::eFlowRun_Failure, {},
-         "Unable To Reset Device:" + description + "\r\rIt may be necessary to Power-Down the Device", false},
-        {"not configured", true, true, true, true, 1, R::eFlowRun_Failure, {"Downloading via JTAG"},
-         "Failed To Program Device:" + description, true},
-        {"no reset asked", true, true, false, false, 2, R::eFlowRun_Success, {"Downloading via JTAG"}, "", true},
+        {"reset fails",
+         true,
+         true,
+         false,
+         true,
+         2,
+         R::eFlowRun_Failure,
+         {},
+         "Unable To Reset Device:" + description + "\r\rIt may be necessary to Power-Down the Device",
+         false},
+        {"not configured",
+         true,
+         true,
+         true,
+         true,
+         1,
+         R::eFlowRun_Failure,
+         {"Downloading via JTAG"},
+         "Failed To Program Device:" + description,
+         true},
+        {"no reset asked",
+         true,
+         true,
+         false,
+         false,
+         2,
+         R::eFlowRun_Success,
+         {"Downloading via JTAG"},
+         "",
+         true},
     };
     for (const auto& c : cases) {
         std::filesystem::remove(Dir / "top.RBT");
@@ -168,15 +195,18 @@ TEST_F(DownloadStage, FailuresAreReportedAndShownInDialogs) {
         auto driver = DispatchObject::Make<DispatchObject>();
         driver->On(dispid::TarvoDriver::GetTarvoDevice,
                    [&](const DispatchArgs&) { return c.Device ? Variant(device.Get()) : Variant(nullptr); });
-        driver->On(dispid::TarvoDriver::GetDeviceState, [&](const DispatchArgs&) { return Variant(c.StateAfter); });
+        driver->On(dispid::TarvoDriver::GetDeviceState,
+                   [&](const DispatchArgs&) { return Variant(c.StateAfter); });
 
-        auto stage = MakeCounted<TFlowStage_Download>(".RBT", "Program", "Program it", c.ResetAsked, driver.Get());
+        auto stage =
+            MakeCounted<TFlowStage_Download>(".RBT", "Program", "Program it", c.ResetAsked, driver.Get());
         stage->SetBasePath(Dir / "top");
         const size_t messages = Host.Messages().size(), dialogs = Host.Dialogs().size();
         EXPECT_EQ(stage->DoRun(nullptr), c.Result) << c.Name;
         std::vector<std::string> texts;
         for (size_t m = messages; m < Host.Messages().size(); ++m)
-            if (Host.Messages()[m].Text.find("Completed in") == std::string::npos) texts.push_back(Host.Messages()[m].Text);
+            if (Host.Messages()[m].Text.find("Completed in") == std::string::npos)
+                texts.push_back(Host.Messages()[m].Text);
         EXPECT_EQ(texts, c.Messages) << c.Name;
         EXPECT_EQ(Host.Dialogs().size(), dialogs + (c.Dialog.empty() ? 0 : 1)) << c.Name;
         if (!c.Dialog.empty() && Host.Dialogs().size() > dialogs) {

@@ -48,9 +48,9 @@ protected:
         std::filesystem::create_directories(Dir / "Xilinx/14.7/ISE_DS/common/bin/lin64");
         std::string settings = "[Xilinx]\nDescriptor = Xilinx ISE 14.7\nVersion = 14.7\nFolder = " + bin +
                                "\nAdditionalFolder = " + Dir / "Xilinx/14.7/ISE_DS/common/bin/lin64" + "\n";
-        const std::pair<const char*, const char*> tools[] = {{"NGDBuild", "ngdbuild"}, {"MAP", "map"},
-                                                             {"PAR", "par"},           {"trce", "trce"},
-                                                             {"Bitgen", "bitgen"},     {"PromGen", "promgen"}};
+        const std::pair<const char*, const char*> tools[] = {
+            {"NGDBuild", "ngdbuild"}, {"MAP", "map"},       {"PAR", "par"},
+            {"trce", "trce"},         {"Bitgen", "bitgen"}, {"PromGen", "promgen"}};
         for (const auto& [key, name] : tools) {
             std::filesystem::create_symlink(TVO_STANDIN_ISE, bin + "/" + name);
             settings += std::string("Tool.") + key + " = " + bin + "/" + name + "\n";
@@ -63,12 +63,15 @@ protected:
 
     void MakeProject(const std::string& name, const std::string& netlist) {
         std::filesystem::create_directories(Dir / name);
-        WriteText(Dir / (name + "/project.ini"), "[Project]\nName = top\nDocument = top.edf\nDocument = pins.ucf\n"
-                                                 "Device = XC7VX330T-2FFG1157C\nUserID = 1234abcd\n"
-                                                 "Tools = ../ise.ini\n");
+        WriteText(Dir / (name + "/project.ini"),
+                  "[Project]\nName = top\nDocument = top.edf\nDocument = pins.ucf\n"
+                  "Device = XC7VX330T-2FFG1157C\nUserID = 1234abcd\n"
+                  "Tools = ../ise.ini\n");
         WriteText(Dir / (name + "/top.edf"), netlist);
         WriteText(Dir / (name + "/pins.ucf"), "NET \"clk\" LOC = \"AJ32\";\nNET \"clk\" TNM_NET = \"clk\";\n"
                                               "TIMESPEC \"TS_clk\" = PERIOD \"clk\" 10 ns HIGH 50%;\n");
+        // The options chosen for the project: a PROM to make the PROM file for.
+        WriteText(Dir / (name + "/project.options"), "PROM File GenerationPromGen\t\tTarget PROM\txcf32p\n");
     }
 
     HostRun Flow(std::vector<std::string> args) {
@@ -100,13 +103,14 @@ TEST_F(FlowCommand, FromNetlistToConfiguredDevice) {
                              "stage: Map: Success, UpToDate\n", "stage: Place & Route: Success, UpToDate\n",
                              "stage: Timing Analysis: Success, UpToDate\n",
                              "stage: Programming File Generation: Success, UpToDate\n",
-                             "stage: PROM File Generation: Success, None\n", "result: Success\n",
+                             "stage: PROM File Generation: Success, UpToDate\n", "result: Success\n",
                              "download: Success\n", "state: 2\n", "usercode: 1234ABCD\n"})
         EXPECT_TRUE(Has(run.Out, line)) << line << run.Out;
 
     // Every file of the build; the constraints merged from the project.
-    for (const char* file : {"top.ucf", "top.ngd", "top.bld", "top_map.ncd", "top_map.pcf", "top_map.mrp", "top.ncd",
-                             "top.par", "top.twr", "top.bit", "top.rbt", "top.bgn", "top_cclk.bit", "top_cclk.rbt"})
+    for (const char* file :
+         {"top.ucf", "top.ngd", "top.bld", "top_map.ncd", "top_map.pcf", "top_map.mrp", "top.ncd", "top.par",
+          "top.twr", "top.bit", "top.rbt", "top.bgn", "top_cclk.bit", "top_cclk.rbt", "top.mcs", "top.prm"})
         EXPECT_TRUE(FileExists(Dir / ("proj/" + std::string(file)))) << file;
     EXPECT_TRUE(Has(ReadText(Dir / "proj/top.ucf"), "TIMESPEC \"TS_clk\""));
     EXPECT_TRUE(DirectoryExists(Dir / "proj/_ngo"));
@@ -114,7 +118,12 @@ TEST_F(FlowCommand, FromNetlistToConfiguredDevice) {
     // project's user id.
     EXPECT_EQ(ReadText(Dir / "proj/top.bit"), ExpectedBitstream(StartupClock::Jtag, BitstreamFormat::Bit));
     EXPECT_EQ(ReadText(Dir / "proj/top.rbt"), ExpectedBitstream(StartupClock::Jtag, BitstreamFormat::Rbt));
-    EXPECT_EQ(ReadText(Dir / "proj/top_cclk.bit"), ExpectedBitstream(StartupClock::Cclk, BitstreamFormat::Bit));
+    EXPECT_EQ(ReadText(Dir / "proj/top_cclk.bit"),
+              ExpectedBitstream(StartupClock::Cclk, BitstreamFormat::Bit));
+    // The PROM file: Intel hex of the CCLK bit file's configuration data.
+    const std::string mcs = ReadText(Dir / "proj/top.mcs");
+    EXPECT_EQ(mcs.rfind(":020000040000FA\r\n", 0), 0u);
+    EXPECT_EQ(mcs.substr(mcs.size() - 13), ":00000001FF\r\n");
 
     // The messages panel: the tools' warnings (not those the flow ignores),
     // each stage's result, the download's time and rate.
@@ -124,7 +133,9 @@ TEST_F(FlowCommand, FromNetlistToConfiguredDevice) {
           "message: [ProcessFlowProgress] MAP - Completed Successfully",
           "message: [ProcessFlowProgress] PAR - Completed Successfully",
           "message: [ProcessFlowProgress] trce - Completed Successfully",
-          "message: [ProcessFlowProgress] Bitgen - Completed Successfully", "message: [ProcessFlowInfo] Downloading via JTAG\n",
+          "message: [ProcessFlowProgress] Bitgen - Completed Successfully",
+          "message: [ProcessFlowProgress] PromGen - Completed Successfully",
+          "message: [ProcessFlowInfo] Downloading via JTAG\n",
           "message: [ProcessFlowInfo] Downloading via JTAG Completed in "})
         EXPECT_TRUE(Has(run.Err, message)) << message;
     EXPECT_FALSE(Has(run.Err, "message: [ProcessFlowWarning] WARNING:Par:288"));
@@ -137,7 +148,8 @@ TEST_F(FlowCommand, FromNetlistToConfiguredDevice) {
     for (const char* statistic :
          {"statistic: Device Resources - Usage Summary: Slice Registers:     3 /408,000   0%\n",
           "statistic: Device Resources - Usage Summary: I/O Pins:     4 /    700   0%\n",
-          "statistic: Design Statistics - Timing Summary: clk (Constraint = 100.00 MHz): Best Case Achievable ",
+          "statistic: Design Statistics - Timing Summary: clk (Constraint = 100.00 MHz): Best Case "
+          "Achievable ",
           "statistic: Design Statistics - Timing Summary: Maximum Frequency: ",
           "statistic: Design Statistics - Timing Summary: Maximum output delay after clock:  5.678 ns\n"})
         EXPECT_TRUE(Has(run.Out, statistic)) << statistic << run.Out;

@@ -53,8 +53,8 @@ const std::vector<DefinitionFile>& Files() {
         {"DefaultOptions_Xilinx_PAR_Vivado.xml",
          {},
          {"-mode batch -source .ReplaceInputProject -log .ReplaceOutputLogFile -nojournal -notrace"},
-         {"open_checkpoint ./.ReplaceInputFile", "place_design -directive Default", "route_design -directive Default",
-          "write_checkpoint -force ./.ReplaceOutputFile"}},
+         {"open_checkpoint ./.ReplaceInputFile", "place_design -directive Default",
+          "route_design -directive Default", "write_checkpoint -force ./.ReplaceOutputFile"}},
         {"DefaultOptions_Xilinx_Trace.xml",
          {{"Skip Timing Analysis", K::eFPGAOption_Boolean}},
          {"-intstyle ise", "-v 3", "-fastpaths", "-xml .ReplaceBaseName.twx",
@@ -92,7 +92,8 @@ std::vector<std::string> ValuesOf(const TFPGAOption_Abstract& option) {
 }
 
 bool Listed(const std::vector<std::string>& values, const std::string& value) {
-    return std::any_of(values.begin(), values.end(), [&](const std::string& v) { return SameText(v, value); });
+    return std::any_of(values.begin(), values.end(),
+                       [&](const std::string& v) { return SameText(v, value); });
 }
 
 TEST(OptionFiles, EveryFileBesideThePluginLoadsSoundDefinitions) {
@@ -123,7 +124,8 @@ TEST(OptionFiles, EveryFileBesideThePluginLoadsSoundDefinitions) {
             for (const auto& condition : o.Conditions) {
                 const size_t equals = condition.find('=');
                 ASSERT_NE(equals, std::string::npos) << condition;
-                const std::string other = condition.substr(0, equals - (condition[equals - 1] == '!' ? 1 : 0));
+                const std::string other =
+                    condition.substr(0, equals - (condition[equals - 1] == '!' ? 1 : 0));
                 const TFPGAOption_Abstract* target = options.GetOption(other);
                 ASSERT_TRUE(target) << condition;
                 EXPECT_TRUE(Listed(ValuesOf(*target), condition.substr(equals + 1))) << condition;
@@ -133,7 +135,8 @@ TEST(OptionFiles, EveryFileBesideThePluginLoadsSoundDefinitions) {
             const TFPGAOption_Abstract* option = nullptr;
             if (name[0] == '$') {
                 for (int32_t i = 0; i < options.GetOptionCount(); ++i)
-                    if (SameText(options.GetOptionAt(i)->Flag, name.substr(1))) option = options.GetOptionAt(i);
+                    if (SameText(options.GetOptionAt(i)->Flag, name.substr(1)))
+                        option = options.GetOptionAt(i);
             } else {
                 option = options.GetOption(name);
             }

@@ -205,10 +205,20 @@ Design statistics:
 
 TEST(TimingSummary, PeriodsAsFrequencies) {
     const std::pair<const char*, const char*> cases[] = {
-        {"10ns", "100.00 MHz"},  {"10 ns", "100.00 MHz"}, {"4.321ns", "231.43 MHz"},  {"11.234ns", "89.015 MHz"},
-        {"0.5ns", "2000.0 MHz"}, {"0.01ns", "1.0000e+05 MHz"},                         {"4us", "250.00 kHz"},
-        {"2ms", "500.00  Hz"},   {"100MHz", "100MHz"},    {"133.3 mhz", "133.3 mhz"}, {"0ns", "0ns"},
-        {"x ns", "x ns"},        {"10", "10"},            {"", ""},
+        {"10ns", "100.00 MHz"},
+        {"10 ns", "100.00 MHz"},
+        {"4.321ns", "231.43 MHz"},
+        {"11.234ns", "89.015 MHz"},
+        {"0.5ns", "2000.0 MHz"},
+        {"0.01ns", "1.0000e+05 MHz"},
+        {"4us", "250.00 kHz"},
+        {"2ms", "500.00  Hz"},
+        {"100MHz", "100MHz"},
+        {"133.3 mhz", "133.3 mhz"},
+        {"0ns", "0ns"},
+        {"x ns", "x ns"},
+        {"10", "10"},
+        {"", ""},
     };
     for (const auto& [period, frequency] : cases)
         EXPECT_EQ(PeriodAsFrequency(period), frequency) << period;

@@ -123,7 +123,8 @@ CommandLine Parse(const char* program, const std::vector<std::string>& args,
         }
         const std::string name = a.substr(1);
         const auto known = switches.find(name);
-        if (known == switches.end()) Fail(2, "Unknown switch \"" + a + "\". Run the tool with -h for its usage.");
+        if (known == switches.end())
+            Fail(2, "Unknown switch \"" + a + "\". Run the tool with -h for its usage.");
         if (known->second == 0) {
             line.Flags.insert(name);
             continue;
@@ -174,7 +175,8 @@ std::optional<Device> FindDevice(const std::string& part) {
         d.Package = text(di::GetPackageId);
         d.Speed = text(di::GetSpeedGradeId);
         const std::string lower = Lower(part);
-        if (lower != Lower(d.Base + "-" + d.Package + "-" + d.Speed) && lower != Lower(d.Base + "-" + d.Speed + d.Package))
+        if (lower != Lower(d.Base + "-" + d.Package + "-" + d.Speed) &&
+            lower != Lower(d.Base + "-" + d.Speed + d.Package))
             continue;
         d.Name = text(di::GetDeviceName);
         d.IdCode = CallDispatch(driver, di::GetIdCode).ToUInt32();
@@ -215,8 +217,8 @@ Design ReadDesign(const std::string& path, const char* expectedStep) {
         Fail(6, "The file \"" + path + "\" is not a design file of this tool set.");
     design.Step = line.substr(19);
     if (expectedStep && design.Step != expectedStep)
-        Fail(7, "The design \"" + path + "\" has not been through " + expectedStep + " (it is a " + design.Step +
-                    " design).");
+        Fail(7, "The design \"" + path + "\" has not been through " + expectedStep + " (it is a " +
+                    design.Step + " design).");
     while (std::getline(in, line)) {
         const size_t equals = line.find('=');
         if (equals == std::string::npos) continue;
@@ -249,11 +251,24 @@ Device DeviceOf(const std::string& part) {
 
 int NgdBuild(const std::vector<std::string>& args) {
     Tool = "NgdBuild";
-    const CommandLine line =
-        Parse("ngdbuild", args, {{"p", 1}, {"uc", 1}, {"dd", 1}, {"sd", 1}, {"nt", 1}, {"bm", 1}, {"intstyle", 1}, {"aul", 0},
-                     {"aut", 0}, {"i", 0}, {"r", 0}, {"u", 0}, {"insert_keep_hierarchy", 0}, {"verbose", 0}});
+    const CommandLine line = Parse("ngdbuild", args,
+                                   {{"p", 1},
+                                    {"uc", 1},
+                                    {"dd", 1},
+                                    {"sd", 1},
+                                    {"nt", 1},
+                                    {"bm", 1},
+                                    {"intstyle", 1},
+                                    {"aul", 0},
+                                    {"aut", 0},
+                                    {"i", 0},
+                                    {"r", 0},
+                                    {"u", 0},
+                                    {"insert_keep_hierarchy", 0},
+                                    {"verbose", 0}});
     Banner("ngdbuild", line);
-    if (line.Positional.empty() || line.Positional.size() > 2) Fail(9, "Give the design and at most the output file.");
+    if (line.Positional.empty() || line.Positional.size() > 2)
+        Fail(9, "Give the design and at most the output file.");
     const auto part = line.Value("p");
     if (!part) Fail(10, "No part type was given (-p).");
     const Device device = DeviceOf(*part);
@@ -265,9 +280,10 @@ int NgdBuild(const std::vector<std::string>& args) {
     if (!FileExists(netlist)) Fail(11, "The design file \"" + line.Positional[0] + "\" cannot be found.");
     const std::string text = ReadFile(netlist);
     if (text.find("TVO_STANDIN_ERROR") != std::string::npos)
-        Fail(604, "logical block 'core0' with type 'tvo_core' could not be resolved. A pin name misspelling can "
-                  "cause this, a missing edif or ngc file, case mismatch between the block name and the edif or "
-                  "ngc file name, or the misspelling of a type name.");
+        Fail(604,
+             "logical block 'core0' with type 'tvo_core' could not be resolved. A pin name misspelling can "
+             "cause this, a missing edif or ngc file, case mismatch between the block name and the edif or "
+             "ngc file name, or the misspelling of a type name.");
     if (const auto folder = line.Value("dd")) {
         if (folder->empty()) Fail(12, "The folder of intermediate files (-dd) is empty.");
         mkdir(folder->c_str(), 0777);
@@ -280,7 +296,8 @@ int NgdBuild(const std::vector<std::string>& args) {
     design.Values["part"] = Lower(*part);
     design.Values["design"] = ExtractFileName(Stem(netlist));
     size_t cells = 0;
-    for (size_t at = Lower(text).find("(instance"); at != std::string::npos; at = Lower(text).find("(instance", at + 1))
+    for (size_t at = Lower(text).find("(instance"); at != std::string::npos;
+         at = Lower(text).find("(instance", at + 1))
         ++cells;
     design.Values["cells"] = std::to_string(std::max<size_t>(cells, text.size() / 64));
     design.Values["slow"] = text.find("TVO_STANDIN_SLOW") != std::string::npos ? "1" : "0";
@@ -312,7 +329,8 @@ int NgdBuild(const std::vector<std::string>& args) {
             design.Timespecs.push_back(name + " " + *period);
         }
     } else {
-        Say("INFO:NgdBuild:1222 - No constraints file was given; the design is translated without constraints.");
+        Say("INFO:NgdBuild:1222 - No constraints file was given; the design is translated without "
+            "constraints.");
     }
     design.Values["locs"] = std::to_string(locs);
     Say("Checking timing specifications ...");
@@ -322,12 +340,14 @@ int NgdBuild(const std::vector<std::string>& args) {
     Say("  Number of errors:     0");
     Say("  Number of warnings:   " + std::to_string(warnings));
     Say("");
-    const std::string output = line.Positional.size() > 1 ? line.Positional[1] : ExtractFileName(Stem(netlist)) + ".ngd";
+    const std::string output =
+        line.Positional.size() > 1 ? line.Positional[1] : ExtractFileName(Stem(netlist)) + ".ngd";
     Say("Writing NGD file \"" + output + "\" ...");
     WriteDesign(output, design);
     Say("Writing NGDBUILD log file \"" + Stem(output) + ".bld\"...");
-    WriteFile(Stem(output) + ".bld", "Release 14.7 ngdbuild P.20131013 (lin64)\n\nCommand Line: " + line.Text +
-                                         "\n\nTarget Device: " + device.Base + "\n\nNGDBUILD Design Results Summary:\n"
+    WriteFile(Stem(output) + ".bld", "Release 14.7 ngdbuild P.20131013 (lin64)\n\nCommand Line: " +
+                                         line.Text + "\n\nTarget Device: " + device.Base +
+                                         "\n\nNGDBUILD Design Results Summary:\n"
                                          "  Number of errors:     0\n  Number of warnings:   " +
                                          std::to_string(warnings) + "\n");
     Say("");
@@ -348,33 +368,25 @@ std::string Utilization(const std::string& label, int64_t used, int64_t total, s
 
 int Map(const std::vector<std::string>& args) {
     Tool = "Map";
-    const CommandLine line = Parse("map", args, {{"p", 1},
-                                          {"o", 1},
-                                          {"ol", 1},
-                                          {"xe", 1},
-                                          {"t", 1},
-                                          {"r", 1},
-                                          {"global_opt", 1},
-                                          {"equivalent_register_removal", 1},
-                                          {"logic_opt", 1},
-                                          {"register_duplication", 1},
-                                          {"pr", 1},
-                                          {"lc", 1},
-                                          {"power", 1},
-                                          {"mt", 1},
-                                          {"ir", 1},
-                                          {"smartguide", 1},
-                                          {"intstyle", 1},
-                                          {"w", 0},
-                                          {"detail", 0},
-                                          {"u", 0}});
+    const CommandLine line = Parse("map", args, {{"p", 1},          {"o", 1},
+                                                 {"ol", 1},         {"xe", 1},
+                                                 {"t", 1},          {"r", 1},
+                                                 {"global_opt", 1}, {"equivalent_register_removal", 1},
+                                                 {"logic_opt", 1},  {"register_duplication", 1},
+                                                 {"pr", 1},         {"lc", 1},
+                                                 {"power", 1},      {"mt", 1},
+                                                 {"ir", 1},         {"smartguide", 1},
+                                                 {"intstyle", 1},   {"w", 0},
+                                                 {"detail", 0},     {"u", 0}});
     Banner("Map", line);
-    if (line.Positional.empty() || line.Positional.size() > 2) Fail(9, "Give the design and at most the .pcf file.");
+    if (line.Positional.empty() || line.Positional.size() > 2)
+        Fail(9, "Give the design and at most the .pcf file.");
     Design design = ReadDesign(line.Positional[0], "ngd");
     if (const auto part = line.Value("p"); part && Lower(*part) != design.Get("part"))
         Fail(15, "The part \"" + *part + "\" differs from the design's part \"" + design.Get("part") + "\".");
     const Device device = DeviceOf(design.Get("part"));
-    const std::string output = line.Value("o").value_or(ExtractFileName(Stem(line.Positional[0])) + "_map.ncd");
+    const std::string output =
+        line.Value("o").value_or(ExtractFileName(Stem(line.Positional[0])) + "_map.ncd");
     CheckOverwrite(line, output);
     const std::string pcf = line.Positional.size() > 1 ? line.Positional[1] : Stem(output) + ".pcf";
 
@@ -383,7 +395,8 @@ int Map(const std::vector<std::string>& args) {
     Say("Running directed packing...");
     Say("Running delay-based LUT packing...");
     Say("Running timing-driven placement...");
-    Say("WARNING:PhysDesignRules:367 - The signal <tvo_spare_IBUF> is incomplete. The signal does not drive any load "
+    Say("WARNING:PhysDesignRules:367 - The signal <tvo_spare_IBUF> is incomplete. The signal does not drive "
+        "any load "
         "pins in the design.");
     Say("Design Summary:");
 
@@ -433,21 +446,22 @@ int Map(const std::vector<std::string>& args) {
     Say("Mapping completed.");
     Say("See MAP report file \"" + Stem(output) + ".mrp\" for details.");
 
-    std::string report = "Release 14.7 Map P.20131013 (lin64)\nXilinx Mapping Report File for Design '" +
-                         design.Get("design") + "'\n\nDesign Information\n------------------\nCommand Line   : " +
-                         line.Text + "\nTarget Device  : " + Lower(device.Base) + "\nTarget Package : " +
-                         Lower(device.Package) + "\nTarget Speed   : -" + device.Speed +
-                         "\n\nDesign Summary\n--------------\n";
+    std::string report =
+        "Release 14.7 Map P.20131013 (lin64)\nXilinx Mapping Report File for Design '" +
+        design.Get("design") + "'\n\nDesign Information\n------------------\nCommand Line   : " + line.Text +
+        "\nTarget Device  : " + Lower(device.Base) + "\nTarget Package : " + Lower(device.Package) +
+        "\nTarget Speed   : -" + device.Speed + "\n\nDesign Summary\n--------------\n";
     for (const auto& s : summary)
         report += s + "\n";
     report += "\nTable of Contents\n-----------------\nSection 1 - Errors\nSection 2 - Warnings\n";
     WriteFile(Stem(output) + ".mrp", report);
     design.Step = "map";
     WriteDesign(output, design);
-    std::string constraints = "//! **************************************************************************\n"
-                              "// Written by: Map P.20131013 on a stand-in\n"
-                              "//! **************************************************************************\n\n"
-                              "SCHEMATIC START;\n";
+    std::string constraints =
+        "//! **************************************************************************\n"
+        "// Written by: Map P.20131013 on a stand-in\n"
+        "//! **************************************************************************\n\n"
+        "SCHEMATIC START;\n";
     for (const auto& timespec : design.Timespecs)
         constraints += "TS_" + timespec.substr(0, timespec.find(' ')) + " = PERIOD TIMEGRP \"clk\";\n";
     WriteFile(pcf, constraints + "SCHEMATIC END;\n");
@@ -465,9 +479,23 @@ double AchievedPeriod(const Design& design, double required) {
 
 int Par(const std::vector<std::string>& args) {
     Tool = "Par";
-    const CommandLine line =
-        Parse("par", args, {{"ol", 1}, {"xe", 1}, {"mt", 1}, {"t", 1}, {"power", 1}, {"n", 1}, {"s", 1}, {"smartguide", 1},
-                     {"intstyle", 1}, {"w", 0}, {"p", 0}, {"r", 0}, {"k", 0}, {"x", 0}, {"ub", 0}, {"nopad", 0}});
+    const CommandLine line = Parse("par", args,
+                                   {{"ol", 1},
+                                    {"xe", 1},
+                                    {"mt", 1},
+                                    {"t", 1},
+                                    {"power", 1},
+                                    {"n", 1},
+                                    {"s", 1},
+                                    {"smartguide", 1},
+                                    {"intstyle", 1},
+                                    {"w", 0},
+                                    {"p", 0},
+                                    {"r", 0},
+                                    {"k", 0},
+                                    {"x", 0},
+                                    {"ub", 0},
+                                    {"nopad", 0}});
     Banner("par", line);
     if (line.Positional.size() < 2 || line.Positional.size() > 3)
         Fail(9, "Give the mapped design, the output design and at most the .pcf file.");
@@ -477,11 +505,15 @@ int Par(const std::vector<std::string>& args) {
     if (line.Positional.size() > 2 && !FileExists(line.Positional[2]))
         Fail(16, "The physical constraints file \"" + line.Positional[2] + "\" cannot be found.");
     const Device device = DeviceOf(design.Get("part"));
-    Say("Constraints file: " + (line.Positional.size() > 2 ? line.Positional[2] : std::string("(none)")) + ".");
-    Say("Loading device for application Rf_Device from file '" + Lower(device.Base) + ".nph' in environment " +
-        std::string(std::getenv("XILINX") ? std::getenv("XILINX") : "(unset)") + ".");
-    Say("WARNING:Par:288 - The signal tvo_spare_IBUF has no load.  PAR will not attempt to route this signal.");
-    Say("WARNING:Par:283 - There are 1 loadless signals in this design. This design will cause Bitgen to issue DRC "
+    Say("Constraints file: " + (line.Positional.size() > 2 ? line.Positional[2] : std::string("(none)")) +
+        ".");
+    Say("Loading device for application Rf_Device from file '" + Lower(device.Base) +
+        ".nph' in environment " + std::string(std::getenv("XILINX") ? std::getenv("XILINX") : "(unset)") +
+        ".");
+    Say("WARNING:Par:288 - The signal tvo_spare_IBUF has no load.  PAR will not attempt to route this "
+        "signal.");
+    Say("WARNING:Par:283 - There are 1 loadless signals in this design. This design will cause Bitgen to "
+        "issue DRC "
         "warnings.");
     Say("Starting Router");
     Say("Total REAL time to Router completion: 12 secs ");
@@ -491,10 +523,14 @@ int Par(const std::vector<std::string>& args) {
     std::string report = "Release 14.7 par P.20131013 (lin64)\n\nCommand Line: " + line.Text +
                          "\n\nConstraints file: " + (line.Positional.size() > 2 ? line.Positional[2] : "") +
                          "\n\nAll signals are completely routed.\n\n";
-    report += "------------------------------------------------------------------------------------------------------\n"
-              "  Constraint                                |    Check    | Worst Case |  Best Case | Timing |   Timing   \n"
-              "                                            |             |    Slack   | Achievable | Errors |    Score   \n"
-              "------------------------------------------------------------------------------------------------------\n";
+    report += "----------------------------------------------------------------------------------------------"
+              "--------\n"
+              "  Constraint                                |    Check    | Worst Case |  Best Case | Timing "
+              "|   Timing   \n"
+              "                                            |             |    Slack   | Achievable | Errors "
+              "|    Score   \n"
+              "----------------------------------------------------------------------------------------------"
+              "--------\n";
     for (const auto& timespec : design.Timespecs) {
         const double required = std::atof(timespec.substr(timespec.find(' ') + 1).c_str());
         const double achieved = AchievedPeriod(design, required);
@@ -505,7 +541,8 @@ int Par(const std::vector<std::string>& args) {
                           .c_str(),
                       required - achieved, achieved, achieved > required ? 1 : 0, 0);
         report += row;
-        report += "  50%                                       | HOLD        |     0.071ns|            |       0|           0\n";
+        report += "  50%                                       | HOLD        |     0.071ns|            |     "
+                  "  0|           0\n";
     }
     WriteFile(Stem(output) + ".par", report);
     if (!line.Has("nopad")) WriteFile(Stem(output) + ".pad", "Pinout by Pin Number:\n");
@@ -525,27 +562,41 @@ std::string Ns(double value) {
 
 int Trce(const std::vector<std::string>& args) {
     Tool = "Timing";
-    const CommandLine line =
-        Parse("trce", args, {{"v", 1}, {"e", 1}, {"l", 1}, {"n", 1}, {"u", 1}, {"s", 1}, {"tsi", 1}, {"xml", 1}, {"o", 1},
-                     {"intstyle", 1}, {"a", 0}, {"fastpaths", 0}, {"timegroups", 0}});
+    const CommandLine line = Parse("trce", args,
+                                   {{"v", 1},
+                                    {"e", 1},
+                                    {"l", 1},
+                                    {"n", 1},
+                                    {"u", 1},
+                                    {"s", 1},
+                                    {"tsi", 1},
+                                    {"xml", 1},
+                                    {"o", 1},
+                                    {"intstyle", 1},
+                                    {"a", 0},
+                                    {"fastpaths", 0},
+                                    {"timegroups", 0}});
     Banner("Trace", line);
-    if (line.Positional.empty() || line.Positional.size() > 2) Fail(9, "Give the design and at most the .pcf file.");
-    if (line.Has("v") && line.Has("e")) Fail(17, "Give either a verbose report (-v) or an error report (-e).");
+    if (line.Positional.empty() || line.Positional.size() > 2)
+        Fail(9, "Give the design and at most the .pcf file.");
+    if (line.Has("v") && line.Has("e"))
+        Fail(17, "Give either a verbose report (-v) or an error report (-e).");
     const Design design = ReadDesign(line.Positional[0], "par");
     if (line.Positional.size() > 1 && !FileExists(line.Positional[1]))
         Fail(16, "The physical constraints file \"" + line.Positional[1] + "\" cannot be found.");
     const Device device = DeviceOf(design.Get("part"));
     const std::string output = line.Value("o").value_or(Stem(line.Positional[0]) + ".twr");
 
-    std::string report = "--------------------------------------------------------------------------------\n"
-                         "Release 14.7 Trace  (lin64)\nCopyright (c) 1995-2013 Xilinx, Inc.  All rights reserved.\n\n" +
-                         line.Text + "\n\nDesign file:              " + line.Positional[0] +
-                         "\nPhysical constraint file: " + (line.Positional.size() > 1 ? line.Positional[1] : "") +
-                         "\nDevice,package,speed:     " + Lower(device.Base) + "," + Lower(device.Package) + ",C,-" +
-                         device.Speed + " (PRODUCTION 1.10 2013-10-13)\nReport level:             " +
-                         (line.Has("e") ? "error report" : "verbose report") +
-                         "\n--------------------------------------------------------------------------------\n\n"
-                         "INFO:Timing:3412 - To improve timing, see the Timing Closure User Guide (UG612).\n\n";
+    std::string report =
+        "--------------------------------------------------------------------------------\n"
+        "Release 14.7 Trace  (lin64)\nCopyright (c) 1995-2013 Xilinx, Inc.  All rights reserved.\n\n" +
+        line.Text + "\n\nDesign file:              " + line.Positional[0] +
+        "\nPhysical constraint file: " + (line.Positional.size() > 1 ? line.Positional[1] : "") +
+        "\nDevice,package,speed:     " + Lower(device.Base) + "," + Lower(device.Package) + ",C,-" +
+        device.Speed + " (PRODUCTION 1.10 2013-10-13)\nReport level:             " +
+        (line.Has("e") ? "error report" : "verbose report") +
+        "\n--------------------------------------------------------------------------------\n\n"
+        "INFO:Timing:3412 - To improve timing, see the Timing Closure User Guide (UG612).\n\n";
     int errors = 0;
     double worst = 0;
     for (const auto& timespec : design.Timespecs) {
@@ -556,29 +607,35 @@ int Trce(const std::vector<std::string>& args) {
         errors += failing;
         worst = std::max(worst, achieved);
         report += "================================================================================\n"
-                  "Timing constraint: " + name + " = PERIOD TIMEGRP \"clk\" " + std::to_string(static_cast<int>(required)) +
-                  " ns HIGH 50%;\nFor more information, see Period Analysis in the Timing Closure User Guide (UG612).\n\n"
-                  " 1234 paths analyzed, 456 endpoints analyzed, " + std::to_string(failing) + " failing endpoints\n " +
-                  std::to_string(failing) + " timing error" + (failing == 1 ? "" : "s") + " detected. (" +
-                  std::to_string(failing) + " setup errors, 0 hold errors, 0 component switching limit errors)\n"
-                  " Minimum period is " + Padded(Ns(achieved), 10) + ".\n"
+                  "Timing constraint: " +
+                  name + " = PERIOD TIMEGRP \"clk\" " + std::to_string(static_cast<int>(required)) +
+                  " ns HIGH 50%;\nFor more information, see Period Analysis in the Timing Closure User Guide "
+                  "(UG612).\n\n"
+                  " 1234 paths analyzed, 456 endpoints analyzed, " +
+                  std::to_string(failing) + " failing endpoints\n " + std::to_string(failing) +
+                  " timing error" + (failing == 1 ? "" : "s") + " detected. (" + std::to_string(failing) +
+                  " setup errors, 0 hold errors, 0 component switching limit errors)\n"
+                  " Minimum period is " +
+                  Padded(Ns(achieved), 10) +
+                  ".\n"
                   "--------------------------------------------------------------------------------\n\n";
     }
     if (design.Timespecs.empty())
         Say("INFO:Timing:2698 - No timing constraints found, doing default enumeration.");
     const double period = worst > 0 ? worst : AchievedPeriod(design, 10.0);
     char statistics[2048];
-    std::snprintf(statistics, sizeof statistics,
-                  "Timing summary:\n---------------\n\nTiming errors: %d  Score: %d  (Setup/Max: %d, Hold: 0)\n\n"
-                  "Constraints cover 1234 paths, 0 nets, and 890 connections\n\nDesign statistics:\n"
-                  "   Minimum period: %9s{1}   (Maximum frequency: %7.3fMHz)\n"
-                  "   Minimum input required time before clock:   1.234ns\n"
-                  "   Maximum output delay after clock:   5.678ns\n\n\n"
-                  "------------------------------------Footnotes-----------------------------------\n"
-                  "1)  The minimum period statistic assumes all single cycle delays.\n\n"
-                  "Analysis completed Thu Dec 12 10:00:00 2013\n"
-                  "--------------------------------------------------------------------------------\n",
-                  errors, errors * 1000, errors * 1000, Ns(period).c_str(), 1000.0 / period);
+    std::snprintf(
+        statistics, sizeof statistics,
+        "Timing summary:\n---------------\n\nTiming errors: %d  Score: %d  (Setup/Max: %d, Hold: 0)\n\n"
+        "Constraints cover 1234 paths, 0 nets, and 890 connections\n\nDesign statistics:\n"
+        "   Minimum period: %9s{1}   (Maximum frequency: %7.3fMHz)\n"
+        "   Minimum input required time before clock:   1.234ns\n"
+        "   Maximum output delay after clock:   5.678ns\n\n\n"
+        "------------------------------------Footnotes-----------------------------------\n"
+        "1)  The minimum period statistic assumes all single cycle delays.\n\n"
+        "Analysis completed Thu Dec 12 10:00:00 2013\n"
+        "--------------------------------------------------------------------------------\n",
+        errors, errors * 1000, errors * 1000, Ns(period).c_str(), 1000.0 / period);
     report += statistics;
     WriteFile(output, report);
     if (const auto xml = line.Value("xml")) WriteFile(*xml, "<?xml version=\"1.0\"?>\n<twReport/>\n");
@@ -597,12 +654,15 @@ int Trce(const std::vector<std::string>& args) {
 
 int Bitgen(const std::vector<std::string>& args) {
     Tool = "Bitgen";
-    const CommandLine line = Parse("bitgen", args, {{"g", 1}, {"intstyle", 1}, {"w", 0}, {"b", 0}, {"l", 0}, {"m", 0}, {"d", 0}, {"j", 0}});
+    const CommandLine line =
+        Parse("bitgen", args,
+              {{"g", 1}, {"intstyle", 1}, {"w", 0}, {"b", 0}, {"l", 0}, {"m", 0}, {"d", 0}, {"j", 0}});
     Banner("bitgen", line);
     if (line.Positional.empty() || line.Positional.size() > 3)
         Fail(9, "Give the design, and at most the output file and the .pcf file.");
     const Design design = ReadDesign(line.Positional[0], "par");
-    const std::string output = line.Positional.size() > 1 ? line.Positional[1] : Stem(line.Positional[0]) + ".bit";
+    const std::string output =
+        line.Positional.size() > 1 ? line.Positional[1] : Stem(line.Positional[0]) + ".bit";
     CheckOverwrite(line, output);
     if (line.Positional.size() > 2 && !FileExists(line.Positional[2]))
         Fail(16, "The physical constraints file \"" + line.Positional[2] + "\" cannot be found.");
@@ -615,9 +675,10 @@ int Bitgen(const std::vector<std::string>& args) {
     content.DesignName = design.Get("design");
     content.Startup = StartupClock::Cclk;
     static const std::set<std::string> settings = {
-        "startupclk", "userid",  "done_cycle", "gts_cycle", "gwe_cycle", "lck_cycle", "match_cycle", "donepipe",
-        "drivedone",  "configrate", "cclkpin", "donepin",   "progpin",   "tckpin",    "tdipin",      "tdopin",
-        "tmspin",     "unusedpin",  "compress", "crc",      "persist",   "security",  "readback",    "spi_buswidth"};
+        "startupclk",  "userid",   "done_cycle", "gts_cycle",  "gwe_cycle", "lck_cycle",
+        "match_cycle", "donepipe", "drivedone",  "configrate", "cclkpin",   "donepin",
+        "progpin",     "tckpin",   "tdipin",     "tdopin",     "tmspin",    "unusedpin",
+        "compress",    "crc",      "persist",    "security",   "readback",  "spi_buswidth"};
     const auto it = line.Values.find("g");
     for (const auto& setting : it == line.Values.end() ? std::vector<std::string>() : it->second) {
         const size_t colon = setting.find(':');
@@ -637,21 +698,26 @@ int Bitgen(const std::vector<std::string>& args) {
             char* end = nullptr;
             const std::string hex = Lower(value).rfind("0x", 0) == 0 ? value.substr(2) : value;
             const unsigned long id = std::strtoul(hex.c_str(), &end, 16);
-            if (hex.empty() || hex.size() > 8 || *end) Fail(42, "\"" + value + "\" is not a UserID of 8 hex digits.");
+            if (hex.empty() || hex.size() > 8 || *end)
+                Fail(42, "\"" + value + "\" is not a UserID of 8 hex digits.");
             content.UserCode = static_cast<uint32_t>(id);
         }
     }
     if (const char* frames = std::getenv("TVO_STANDIN_FRAMES"); frames && std::atoi(frames) > 0)
         content.FramesPerDie = static_cast<uint32_t>(std::atoi(frames));
     else
-        content.FramesPerDie = device.ConfigBits > 0 ? FramesForConfigBits(device.ConfigBits, content.Dies) : 100;
+        content.FramesPerDie =
+            device.ConfigBits > 0 ? FramesForConfigBits(device.ConfigBits, content.Dies) : 100;
 
-    Say("Opened constraints file " + (line.Positional.size() > 2 ? line.Positional[2] : std::string("(none)")) + ".");
+    Say("Opened constraints file " +
+        (line.Positional.size() > 2 ? line.Positional[2] : std::string("(none)")) + ".");
     if (!line.Has("d")) {
         Say("Running DRC.");
-        Say("WARNING:PhysDesignRules:367 - The signal <tvo_spare_IBUF> is incomplete. The signal does not drive any "
+        Say("WARNING:PhysDesignRules:367 - The signal <tvo_spare_IBUF> is incomplete. The signal does not "
+            "drive any "
             "load pins in the design.");
-        Say("DRC detected 0 errors and 1 warnings.  Please see the previously displayed individual error or warning "
+        Say("DRC detected 0 errors and 1 warnings.  Please see the previously displayed individual error or "
+            "warning "
             "messages for more details.");
     }
     Say("Creating bit map...");
@@ -663,7 +729,8 @@ int Bitgen(const std::vector<std::string>& args) {
     };
     if (!line.Has("j")) write(output, BitstreamFormat::Bit);
     if (line.Has("b")) write(Stem(output) + ".rbt", BitstreamFormat::Rbt);
-    WriteFile(Stem(output) + ".bgn", "Release 14.7 - Bitgen P.20131013 (lin64)\n\nCommand Line: " + line.Text + "\n");
+    WriteFile(Stem(output) + ".bgn",
+              "Release 14.7 - Bitgen P.20131013 (lin64)\n\nCommand Line: " + line.Text + "\n");
     if (!line.Has("d")) WriteFile(Stem(output) + ".drc", "DRC detected 0 errors and 1 warnings.\n");
     Say("Bitstream generation is complete.");
     return 0;
@@ -727,13 +794,25 @@ std::string IntelHex(const std::string& data) {
 
 int PromGen(const std::vector<std::string>& args) {
     Tool = "PromGen";
-    const CommandLine line =
-        Parse("promgen", args, {{"p", 1}, {"o", 1}, {"u", 2}, {"d", 2}, {"s", 1}, {"x", 1}, {"data_width", 1}, {"r", 1},
-                     {"intstyle", 1}, {"w", 0}, {"spi", 0}, {"c", 0}, {"b", 0}});
+    const CommandLine line = Parse("promgen", args,
+                                   {{"p", 1},
+                                    {"o", 1},
+                                    {"u", 2},
+                                    {"d", 2},
+                                    {"s", 1},
+                                    {"x", 1},
+                                    {"data_width", 1},
+                                    {"r", 1},
+                                    {"intstyle", 1},
+                                    {"w", 0},
+                                    {"spi", 0},
+                                    {"c", 0},
+                                    {"b", 0}});
     Say("Release 14.7 - Promgen P.20131013 (lin64)");
     Say("Copyright (c) 1995-2013 Xilinx, Inc.  All rights reserved.");
-    const auto load = line.Values.count("u") ? line.Values.at("u") : line.Values.count("d") ? line.Values.at("d")
-                                                                                              : std::vector<std::string>();
+    const auto load = line.Values.count("u")   ? line.Values.at("u")
+                      : line.Values.count("d") ? line.Values.at("d")
+                                               : std::vector<std::string>();
     if (load.size() != 2) Fail(9, "Give the bit file to load with -u or -d.");
     const std::string format = Lower(line.Value("p").value_or("mcs"));
     static const std::set<std::string> formats = {"mcs", "exo", "tek", "hex", "bin", "ufp", "ieee1532"};
@@ -744,10 +823,9 @@ int PromGen(const std::vector<std::string>& args) {
     if (!FileExists(load[1])) Fail(46, "The bit file \"" + load[1] + "\" cannot be found.");
     std::string data = BitFileData(load[1]);
 
-    static const std::map<std::string, int64_t> proms = {{"xcf01s", 1 << 20},  {"xcf02s", 2 << 20},
-                                                          {"xcf04s", 4 << 20},  {"xcf08p", 8 << 20},
-                                                          {"xcf16p", 16 << 20}, {"xcf32p", 32 << 20},
-                                                          {"xcf128x", 128 << 20}};
+    static const std::map<std::string, int64_t> proms = {
+        {"xcf01s", 1 << 20},  {"xcf02s", 2 << 20},  {"xcf04s", 4 << 20},   {"xcf08p", 8 << 20},
+        {"xcf16p", 16 << 20}, {"xcf32p", 32 << 20}, {"xcf128x", 128 << 20}};
     int64_t capacityBits = 0;
     if (const auto prom = line.Value("x")) {
         const auto it = proms.find(Lower(*prom));
@@ -768,16 +846,20 @@ int PromGen(const std::vector<std::string>& args) {
         for (char& c : data)
             c = static_cast<char>(Reversed(static_cast<uint8_t>(c)));
     WriteFile(output, format == "bin" ? data : IntelHex(data));
-    WriteFile(Stem(output) + ".prm", "PROMGEN: Xilinx Prom Generator P.20131013\n\n" + line.Text +
-                                         "\n\nPROM " + ExtractFileName(output) + "\nFile            Start      End\n" +
-                                         load[1] + "  0x00000000  0x" + [&] {
-                                             char end[16];
-                                             std::snprintf(end, sizeof end, "%08zX", data.size() - 1);
-                                             return std::string(end);
-                                         }() + "\n");
+    WriteFile(
+        Stem(output) + ".prm", "PROMGEN: Xilinx Prom Generator P.20131013\n\n" + line.Text + "\n\nPROM " +
+                                   ExtractFileName(output) + "\nFile            Start      End\n" + load[1] +
+                                   "  0x00000000  0x" +
+                                   [&] {
+                                       char end[16];
+                                       std::snprintf(end, sizeof end, "%08zX", data.size() - 1);
+                                       return std::string(end);
+                                   }() +
+                                   "\n");
     char loaded[32];
     std::snprintf(loaded, sizeof loaded, "0x%zx", data.size());
-    Say(std::string(loaded) + " (" + WithCommas(static_cast<int64_t>(data.size())) + ") bytes loaded up from 0x0");
+    Say(std::string(loaded) + " (" + WithCommas(static_cast<int64_t>(data.size())) +
+        ") bytes loaded up from 0x0");
     Say("Using generated prom size of " + WithCommas(capacityBits / 8192) + "K");
     Say("Writing file \"" + output + "\".");
     Say("Writing file \"" + Stem(output) + ".prm\".");
@@ -790,7 +872,8 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string tool = Lower(ChangeFileExt(ExtractFileName(argv[0]), ""));
     static const std::map<std::string, int (*)(const std::vector<std::string>&)> tools = {
-        {"ngdbuild", NgdBuild}, {"map", Map}, {"par", Par}, {"trce", Trce}, {"bitgen", Bitgen}, {"promgen", PromGen}};
+        {"ngdbuild", NgdBuild}, {"map", Map},       {"par", Par},
+        {"trce", Trce},         {"bitgen", Bitgen}, {"promgen", PromGen}};
     if (!tools.count(tool) && !args.empty()) {
         tool = Lower(args.front());
         args.erase(args.begin());

@@ -86,18 +86,54 @@ TEST_F(XilinxStages, FlowStagesFilesToolsAndOptionFiles) {
         std::vector<std::string> Reports;
         const char* Options;
     } rows[] = {
-        {"Build", "&Translate Design", "Convert EDIF Files to NGD (Native Generic Database)", "NGDBuild", "top.edf",
-         "top.ngd", {"top.BLD"}, "DefaultOptions_Xilinx_NGBuild.xml"},
-        {"Map", "&Map Design To FPGA", "Map Design To FPGA Primitives", "MAP", "top.ngd", "top_map.ncd",
-         {"top_MAP.MRP"}, "DefaultOptions_Xilinx_MAP.xml"},
-        {"Place & Route", "&Place and Route", "Place & Route", "PAR", "top_map.ncd", "top.ncd", {"top.PAR", "top"},
+        {"Build",
+         "&Translate Design",
+         "Convert EDIF Files to NGD (Native Generic Database)",
+         "NGDBuild",
+         "top.edf",
+         "top.ngd",
+         {"top.BLD"},
+         "DefaultOptions_Xilinx_NGBuild.xml"},
+        {"Map",
+         "&Map Design To FPGA",
+         "Map Design To FPGA Primitives",
+         "MAP",
+         "top.ngd",
+         "top_map.ncd",
+         {"top_MAP.MRP"},
+         "DefaultOptions_Xilinx_MAP.xml"},
+        {"Place & Route",
+         "&Place and Route",
+         "Place & Route",
+         "PAR",
+         "top_map.ncd",
+         "top.ncd",
+         {"top.PAR", "top"},
          "DefaultOptions_Xilinx_PAR.xml"},
-        {"Timing Analysis", "Timing &Analysis", "Timing Analysis", "trce", "top.ncd", "top.TWR", {"top.TWR"},
+        {"Timing Analysis",
+         "Timing &Analysis",
+         "Timing Analysis",
+         "trce",
+         "top.ncd",
+         "top.TWR",
+         {"top.TWR"},
          "DefaultOptions_Xilinx_Trace.xml"},
-        {"Programming File Generation", "&Make Bit File", "Generate RBT file for programming FPGA", "Bitgen",
-         "top.NCD", "top.RBT", {"top.BGN"}, "DefaultOptions_Xilinx_Bitgen.xml"},
-        {"PROM File Generation", "Make PR&OM File", "Generate MCS file for Serial PROM", "PromGen", "top_cclk.bit",
-         "top.mcs", {"top.PRM"}, "DefaultOptions_Xilinx_PROM.xml"},
+        {"Programming File Generation",
+         "&Make Bit File",
+         "Generate RBT file for programming FPGA",
+         "Bitgen",
+         "top.NCD",
+         "top.RBT",
+         {"top.BGN"},
+         "DefaultOptions_Xilinx_Bitgen.xml"},
+        {"PROM File Generation",
+         "Make PR&OM File",
+         "Generate MCS file for Serial PROM",
+         "PromGen",
+         "top_cclk.bit",
+         "top.mcs",
+         {"top.PRM"},
+         "DefaultOptions_Xilinx_PROM.xml"},
     };
     ASSERT_EQ(Flow->GetChildStageCount(), 6);
     for (int32_t i = 0; i < 6; ++i) {
@@ -116,7 +152,8 @@ TEST_F(XilinxStages, FlowStagesFilesToolsAndOptionFiles) {
             reports.push_back(ExtractFileName(stage->ReportPath(r)));
         EXPECT_EQ(reports, row.Reports) << row.Name;
         EXPECT_EQ(stage->DefaultOptionsFileName(), row.Options);
-        EXPECT_GT(stage->Options->GetOptionCount(), 0) << row.Name << ": the definition file beside the plug-in";
+        EXPECT_GT(stage->Options->GetOptionCount(), 0)
+            << row.Name << ": the definition file beside the plug-in";
         // Each stage depends on the one before it.
         const std::vector<DispatchPtr> dependencies = ProcessFlowNode(Flow->GetChildStage(i)).Dependencies();
         ASSERT_EQ(dependencies.size(), i ? 1u : 0u) << row.Name;
@@ -134,13 +171,19 @@ TEST_F(XilinxStages, VivadoModeWorksOnCheckpointsLogsAndScripts) {
     Tools("C:\\Xilinx\\Vivado\\2014.4\\bin\\VIVADO.BAT");
     Start();
     MakeFlow();
-    const char* inputs[] = {"top.EDF", "top.Build.dcp", "top.Map.dcp", "top.Place___Route.dcp",
-                            "top.Timing_Analysis.dcp", "top.bit"};
-    const char* outputs[] = {"top.Build.dcp", "top.Map.dcp", "top.Place___Route.dcp", "top.Timing_Analysis.dcp",
-                             "top.Programming_File_Generation.dcp", "top.mcs"};
-    const char* options[] = {"DefaultOptions_Xilinx_NGBuild_Vivado.xml", "DefaultOptions_Xilinx_MAP_Vivado.xml",
-                             "DefaultOptions_Xilinx_PAR_Vivado.xml", "DefaultOptions_Xilinx_Trace_Vivado.xml",
-                             "DefaultOptions_Xilinx_Bitgen_Vivado.xml", "DefaultOptions_Xilinx_PROM.xml"};
+    const char* inputs[] = {
+        "top.EDF", "top.Build.dcp", "top.Map.dcp", "top.Place___Route.dcp", "top.Timing_Analysis.dcp",
+        "top.bit"};
+    const char* outputs[] = {"top.Build.dcp",
+                             "top.Map.dcp",
+                             "top.Place___Route.dcp",
+                             "top.Timing_Analysis.dcp",
+                             "top.Programming_File_Generation.dcp",
+                             "top.mcs"};
+    const char* options[] = {
+        "DefaultOptions_Xilinx_NGBuild_Vivado.xml", "DefaultOptions_Xilinx_MAP_Vivado.xml",
+        "DefaultOptions_Xilinx_PAR_Vivado.xml",     "DefaultOptions_Xilinx_Trace_Vivado.xml",
+        "DefaultOptions_Xilinx_Bitgen_Vivado.xml",  "DefaultOptions_Xilinx_PROM.xml"};
     for (int32_t i = 0; i < 6; ++i) {
         auto* stage = Stage(i);
         EXPECT_TRUE(stage->IsVivado());
@@ -172,15 +215,18 @@ TEST_F(XilinxStages, PartNameByToolVersion) {
     const struct {
         double Version;
         const char* Part;
-    } cases[] = {{14.7, "xc7k325t-ffg900-2"}, {10.1, "xc7k325t-ffg900-2"}, {9.2, "xc7k325t-2ffg900"},
+    } cases[] = {{14.7, "xc7k325t-ffg900-2"},
+                 {10.1, "xc7k325t-ffg900-2"},
+                 {9.2, "xc7k325t-2ffg900"},
                  {NoVendorToolsVersion, "xc7k325t-ffg900-2"}};
     for (const auto& c : cases)
         EXPECT_EQ(XilinxPartName("xc7k325t", "ffg900", "2", c.Version), c.Part) << c.Version;
 
     // The stages ask the installed tools; a host that names no version counts
     // as the newest tools.
-    for (const auto& [version, part] : {std::pair{"9.2", "XC7VX330T-2FFG1157"}, std::pair{"14.7", "XC7VX330T-FFG1157-2"},
-                                        std::pair{"", "XC7VX330T-FFG1157-2"}}) {
+    for (const auto& [version, part] :
+         {std::pair{"9.2", "XC7VX330T-2FFG1157"}, std::pair{"14.7", "XC7VX330T-FFG1157-2"},
+          std::pair{"", "XC7VX330T-FFG1157-2"}}) {
         Tools("/opt/ise/bin/lin64/ngdbuild", version);
         Start();
         MakeFlow();
@@ -198,7 +244,8 @@ TEST_F(XilinxStages, MacrosAreReplacedWhateverTheirCase) {
         {".replacedevicename", "XC7VX330T-FFG1157-2"},
         {".REPLACEDEVICEBASENAME", "XC7VX330T"},
         {".ReplaceCPLDDeviceName", "XC7VX330T-2-FFG1157"},
-        {".ReplaceInputFile .ReplaceOutputFile", "top.ngd top_map.NCD"}, // the file there, else lower-case ext
+        {".ReplaceInputFile .ReplaceOutputFile",
+         "top.ngd top_map.NCD"}, // the file there, else lower-case ext
         {".ReplaceBaseName_map.pcf", "top_map.pcf"},
         {".ReplaceInputProject", Base() + ".ngd"},
         {".ReplaceOutputLogFile", Base() + "_MAP.MRP"},
@@ -219,7 +266,8 @@ TEST_F(XilinxStages, MacrosAreReplacedWhateverTheirCase) {
     MakeFlow(coolRunner.Get());
     EXPECT_EQ(Stage(1)->ExpandStageMacros(".ReplaceFamilyName"), "XBR");
     Flow->ProjectChanged("");
-    EXPECT_EQ(Stage(1)->ExpandStageMacros(".ReplaceUserID .ReplaceProjectName"), "FFFFFFFF .ReplaceProjectName");
+    EXPECT_EQ(Stage(1)->ExpandStageMacros(".ReplaceUserID .ReplaceProjectName"),
+              "FFFFFFFF .ReplaceProjectName");
 }
 
 TEST_F(XilinxStages, TranslateRefusesFamiliesThatNewToolsDropped) {
@@ -229,9 +277,12 @@ TEST_F(XilinxStages, TranslateRefusesFamiliesThatNewToolsDropped) {
         const char* Translate;
         bool Refused;
     } cases[] = {
-        {"Virtex2P", "14.7", "/opt/ise/ngdbuild", true},  {"spartan2e", "", "/opt/ise/ngdbuild", true},
-        {"XC9500XV", "10.2", "/opt/ise/ngdbuild", true},  {"Virtex2P", "10.1", "/opt/ise/ngdbuild", false},
-        {"Virtex7", "14.7", "/opt/ise/ngdbuild", false},  {"Virtex", "2014.4", "/opt/vivado/bin/vivado", false},
+        {"Virtex2P", "14.7", "/opt/ise/ngdbuild", true},
+        {"spartan2e", "", "/opt/ise/ngdbuild", true},
+        {"XC9500XV", "10.2", "/opt/ise/ngdbuild", true},
+        {"Virtex2P", "10.1", "/opt/ise/ngdbuild", false},
+        {"Virtex7", "14.7", "/opt/ise/ngdbuild", false},
+        {"Virtex", "2014.4", "/opt/vivado/bin/vivado", false},
     };
     for (const auto& c : cases) {
         Tools(c.Translate, c.Version);
@@ -295,7 +346,8 @@ TEST_F(XilinxStages, TranslateReadsTheSynthesizersNetlist) {
     runner->SetLinkedDevice(DispatchPtr(linked.Get()));
     Build()->SetInputExtensionFromSynthesizer(runner.Get());
     EXPECT_EQ(families, (std::vector<std::string>{"Virtex7", "Artix7"}));
-    Project->Object->On(dispid::Project::GetSynthesizer, [](const DispatchArgs&) { return Variant(nullptr); });
+    Project->Object->On(dispid::Project::GetSynthesizer,
+                        [](const DispatchArgs&) { return Variant(nullptr); });
 }
 
 TEST_F(XilinxStages, VivadoTranslateScript) {
@@ -310,19 +362,20 @@ TEST_F(XilinxStages, VivadoTranslateScript) {
     std::vector<std::string> cmd;
     Build()->AddVivadoScript(cmd, false);
     EXPECT_EQ(cmd, (std::vector<std::string>{"create_project -force top -part .ReplaceDeviceName",
-                                              "read_edif a.EDIF", "read_edif b.edf", "read_edif core.ngc",
-                                              "read_xdc top.xdc", "link_design -top top",
-                                              "report_timing_summary -file top_post_synth_timing_summary.rpt",
-                                              "report_power -file top_post_synth_power.rpt",
-                                              "write_checkpoint -force ./top.Build.dcp"}));
+                                             "read_edif a.EDIF", "read_edif b.edf", "read_edif core.ngc",
+                                             "read_xdc top.xdc", "link_design -top top",
+                                             "report_timing_summary -file top_post_synth_timing_summary.rpt",
+                                             "report_power -file top_post_synth_power.rpt",
+                                             "write_checkpoint -force ./top.Build.dcp"}));
 
     // An empty command file name sends the script to base_Build_batch.tcl,
     // which Vivado is then told to run.
     ASSERT_TRUE(Build()->Options->Commands_Filename.empty());
     Build()->RunApplication();
     const std::string script = ReadText(Base() + "_Build_batch.tcl");
-    EXPECT_NE(script.find("set_param general.maxThreads 2\ncreate_project -force top -part XC7VX330T-FFG1157-2\n"),
-              std::string::npos)
+    EXPECT_NE(
+        script.find("set_param general.maxThreads 2\ncreate_project -force top -part XC7VX330T-FFG1157-2\n"),
+        std::string::npos)
         << script;
     EXPECT_NE(script.find("write_checkpoint -force ./top.Build.dcp\n"), std::string::npos) << script;
     const auto& out = Host.OutputLines();
@@ -341,13 +394,15 @@ TEST_F(XilinxStages, VivadoTranslateScript) {
     Build()->ProjectChanged(ProjectPath());
     cmd.clear();
     Build()->AddVivadoScript(cmd, true);
-    EXPECT_EQ(cmd, (std::vector<std::string>{"read_checkpoint ./top.ngc", "write_checkpoint -force ./top.Build.dcp"}));
+    EXPECT_EQ(cmd, (std::vector<std::string>{"read_checkpoint ./top.ngc",
+                                             "write_checkpoint -force ./top.Build.dcp"}));
 }
 
 TEST_F(XilinxStages, ToolsFindTheirInstallation) {
     Tools("/opt/ise/bin/lin64/ngdbuild", "14.7", "Tool.MAP = " + test::StandinTool() + "\n");
     std::string settings = ReadText(Dir / "tools.ini");
-    settings.replace(settings.find("Folder = /opt/ise/ISE/bin/lin64"), 31, "Folder = /opt/ise/ISE/bin/lin64/");
+    settings.replace(settings.find("Folder = /opt/ise/ISE/bin/lin64"), 31,
+                     "Folder = /opt/ise/ISE/bin/lin64/");
     WriteText(Dir / "tools.ini", settings);
     Start();
     MakeFlow();
@@ -396,9 +451,11 @@ TEST_F(XilinxStages, ProgrammingFileForJtagThenForThePromOnCclk) {
     for (const auto& line : Host.OutputLines())
         if (line.rfind("    Parameters:", 0) == 0) parameters.push_back(line);
     ASSERT_EQ(parameters.size(), 2u);
-    EXPECT_NE(parameters[0].find("-g StartUpClk:JtagClk top.ncd top.bit " + Base() + "_map.pcf"), std::string::npos)
+    EXPECT_NE(parameters[0].find("-g StartUpClk:JtagClk top.ncd top.bit " + Base() + "_map.pcf"),
+              std::string::npos)
         << parameters[0];
-    EXPECT_NE(parameters[1].find("-g StartUpClk:cclk top.ncd top_cclk.bit " + Base() + "_map.pcf"), std::string::npos)
+    EXPECT_NE(parameters[1].find("-g StartUpClk:cclk top.ncd top_cclk.bit " + Base() + "_map.pcf"),
+              std::string::npos)
         << parameters[1];
     for (const char* file : {".bit", ".rbt", "_cclk.bit", "_cclk.rbt"})
         EXPECT_TRUE(FileExists(Base() + file)) << file;
@@ -445,8 +502,9 @@ TEST_F(XilinxStages, PromFileOnlyForAChosenPromOrSize) {
         {"NONE", "", "hex", false, "top.hex"},
     };
     for (const auto& c : cases) {
-        for (const auto& [name, value] : {std::pair{"Target PROM", c.Target}, std::pair{"Prom Size(s) (K)", c.Size},
-                                          std::pair{"Format", c.Format}})
+        for (const auto& [name, value] :
+             {std::pair{"Target PROM", c.Target}, std::pair{"Prom Size(s) (K)", c.Size},
+              std::pair{"Format", c.Format}})
             StoreOption(prom, name, value);
         prom->ProjectChanged(ProjectPath());
         EXPECT_EQ(prom->PromWanted(), c.Wanted) << c.Target << " " << c.Size;

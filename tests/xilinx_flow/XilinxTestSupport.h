@@ -37,13 +37,17 @@ template <class T> T* Node(const DispatchPtr& node) {
 
 // A driver that answers the device information of a device of any family.
 inline ComPtr<DispatchObject> DriverStandIn(const std::string& family, const std::string& base = "XC2VP30",
-                                            const std::string& package = "FF896", const std::string& speed = "6") {
+                                            const std::string& package = "FF896",
+                                            const std::string& speed = "6") {
     auto driver = DispatchObject::Make<DispatchObject>();
     namespace di = dispid::DeviceInformation;
-    const std::pair<DISPID, std::string> answers[] = {
-        {di::GetDeviceName, base + "-" + speed + package + "C"}, {di::GetFamilyName, family},
-        {di::GetBaseName, base},  {di::GetPackageId, package},   {di::GetPackageName, package},
-        {di::GetSpeedGradeId, speed}, {di::GetVendorName, "Xilinx"}};
+    const std::pair<DISPID, std::string> answers[] = {{di::GetDeviceName, base + "-" + speed + package + "C"},
+                                                      {di::GetFamilyName, family},
+                                                      {di::GetBaseName, base},
+                                                      {di::GetPackageId, package},
+                                                      {di::GetPackageName, package},
+                                                      {di::GetSpeedGradeId, speed},
+                                                      {di::GetVendorName, "Xilinx"}};
     for (const auto& [id, text] : answers)
         driver->On(id, [text](const DispatchArgs&) { return Variant(text); });
     return driver;
@@ -75,8 +79,8 @@ public:
 
     // The Xilinx tools: the translate tool's path (the others "/opt/ise/<key>"),
     // the version and the folders.
-    void Tools(const std::string& ngdbuild = "/opt/ise/bin/lin64/ngdbuild", const std::string& version = "14.7",
-               const std::string& more = "") {
+    void Tools(const std::string& ngdbuild = "/opt/ise/bin/lin64/ngdbuild",
+               const std::string& version = "14.7", const std::string& more = "") {
         std::string text = "[Xilinx]\nDescriptor = Xilinx ISE\nFolder = /opt/ise/ISE/bin/lin64\n"
                            "AdditionalFolder = /opt/ise/common/bin/lin64\nTool.NGDBuild = " +
                            ngdbuild + "\n";
@@ -89,7 +93,8 @@ public:
 
     void Start() {
         Services.reset();
-        Services = std::make_unique<refhost::FlowServices>(Host, refhost::FlowConfig{Dir / "System", Dir / "tools.ini"});
+        Services = std::make_unique<refhost::FlowServices>(
+            Host, refhost::FlowConfig{Dir / "System", Dir / "tools.ini"});
         Project = &Services->OpenProject(Dir / "proj");
     }
 

@@ -1,0 +1,2 @@
+add_executable(tvo_xilinx_flow_bench ${CMAKE_CURRENT_LIST_DIR}/XilinxFlowBench.cpp)
+target_link_libraries(tvo_xilinx_flow_bench PRIVATE tvo_plugin benchmark::benchmark)
