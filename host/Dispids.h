@@ -283,6 +283,63 @@ constexpr DISPID GetInstructionOpcodeCount = 503517;
 constexpr DISPID GetInstructionOpcode = 503518;
 } // namespace RegisterAssociation
 
+// Served by the plug-in: the nodes of a process flow (IProcessFlow,
+// 503705..503739 in order) and what the nodes ask each other
+// (IProcessFlow_Internal).
+namespace ProcessFlow {
+constexpr DISPID StageName = 503705;
+constexpr DISPID StageCaption = 503706;
+constexpr DISPID StageDescription = 503707;
+constexpr DISPID InputDescription = 503708;
+constexpr DISPID OutputDescription = 503709;
+constexpr DISPID CanRun = 503710;
+constexpr DISPID IsCategory = 503711;
+constexpr DISPID Run = 503712;             // (runner) -> result
+constexpr DISPID RunIfOutOfDate = 503713;  // (runner) -> result
+constexpr DISPID RunAll = 503714;          // (runner) -> result
+constexpr DISPID RunWholeStage = 503715;   // (runner) -> result
+constexpr DISPID Stop = 503716;
+constexpr DISPID UpdateFlowState = 503717; // -> state changed
+constexpr DISPID FlowState = 503718;
+constexpr DISPID IsRunning = 503719;
+constexpr DISPID RunningStage = 503720;
+constexpr DISPID LastRunResult = 503721;
+constexpr DISPID ClearLastRunResult = 503722;
+constexpr DISPID ProjectChanged = 503723; // (project path)
+constexpr DISPID SetBasePath = 503724;    // (path)
+constexpr DISPID GetBasePath = 503725;
+constexpr DISPID CanEditProperties = 503726;
+constexpr DISPID EditProperties = 503727;
+constexpr DISPID ReportCount = 503728;
+constexpr DISPID ReportPath = 503729; // (index)
+constexpr DISPID GetParentStage = 503730;
+constexpr DISPID SetParentStage = 503731; // (node)
+constexpr DISPID GetChildStageCount = 503732;
+constexpr DISPID GetChildStage = 503733; // (index)
+constexpr DISPID ClearChildren = 503734;
+constexpr DISPID AddChildStage = 503735; // (node)
+constexpr DISPID GetDependenciesCount = 503736;
+constexpr DISPID GetDependency = 503737; // (index)
+constexpr DISPID ClearDependencies = 503738;
+constexpr DISPID AddDependency = 503739; // (node)
+} // namespace ProcessFlow
+
+namespace ProcessFlowInternal {
+constexpr DISPID RunStage = 509011; // (force, whole stage, force dependencies, runner) -> result
+constexpr DISPID BeginRunFromRoot = 509012;
+constexpr DISPID EndRunFromRoot = 509013;
+constexpr DISPID ResetRunResults = 509014;
+constexpr DISPID EndRun = 509015;
+constexpr DISPID SetLastRunResult = 509016; // (result)
+constexpr DISPID ThisStage_OutputExists = 509017;
+constexpr DISPID ThisStage_DateTimeUpdated = 509018; // -> days since 1899-12-30, local time; 0 = none
+constexpr DISPID RunDependencies = 509019;           // (force, runner) -> result
+constexpr DISPID DependenciesOutputExist = 509020;
+constexpr DISPID DependenciesDateTimeUpdated = 509021;
+constexpr DISPID DependenciesUpToDate = 509022;
+constexpr DISPID BeforeStart = 509023;
+} // namespace ProcessFlowInternal
+
 // Served by the plug-in: selection listeners, notification and timer callbacks.
 namespace ComponentPinSelectionListener {
 constexpr DISPID PinsSelected = 502787;
@@ -401,10 +458,19 @@ constexpr DISPID GetDeviceManager = 900007;
 constexpr DISPID ShowMessage = 900008;      // (text): a modal message to the user
 constexpr DISPID ShowErrorDialog = 900009;  // (text): a modal error dialog
 constexpr DISPID ProcessMessages = 900010;  // runs the host's pending user-interface work
+// Assigned by this system for the build flow: the host's System folder (data
+// files such as the message filters and version lists).
+constexpr DISPID GetSystemFolder = 900201;
 } // namespace Client
 
+// A document open in the host's editor (client operation 491 answers it for a
+// path). Assigned by this system: replace the editor's whole text.
+namespace ServerDocument {
+constexpr DISPID SetText = 900202; // (text)
+}
+
 namespace GUIManager {
-constexpr DISPID SetStatusText = 164;
+constexpr DISPID SetStatusText = 164; // (text, panel index)
 }
 
 namespace PluginsRegistry {
@@ -467,11 +533,12 @@ constexpr DISPID GetDocumentCount = 500047;
 constexpr DISPID GetFullPath = 500062;
 constexpr DISPID GetName = 500063;
 constexpr DISPID GetOptionStorage = 500094;
+constexpr DISPID GetRelatedProject = 500134; // -> the project this one builds for, or none
 } // namespace Project
 
 namespace OptionStorage {
 constexpr DISPID Write = 378;  // (section, key, value)
-constexpr DISPID Read = 380;   // (section, key) -> text
+constexpr DISPID Read = 380;   // (section, key, default) -> text
 constexpr DISPID Remove = 381; // (section, key)
 } // namespace OptionStorage
 
@@ -486,20 +553,27 @@ constexpr DISPID GetFamilyManager = 504014;
 constexpr DISPID GetGenericDeviceManager = 504015;
 } // namespace DeviceManager
 
+// The host's "FPGAFlow" server module (client operation 496 by name).
+namespace FPGAFlowModule {
+constexpr DISPID GetVendorToolManager = 509009;
+}
+
+// Vendors are passed by name: "Altera", "Xilinx", "Actel", "Lattice".
 namespace VendorToolManager {
-constexpr DISPID GetDescriptor = 509001;
-constexpr DISPID GetInstalled = 509002;
-constexpr DISPID GetUpToDate = 509003;
-constexpr DISPID GetToolPath = 509004;
-constexpr DISPID GetVersionText = 509005;
-constexpr DISPID GetVersionNumber = 509006;
-constexpr DISPID GetToolFolder = 509007;
-constexpr DISPID GetAdditionalFolder = 509008;
+constexpr DISPID GetDescriptor = 509001;       // (vendor) -> text
+constexpr DISPID GetInstalled = 509002;        // (vendor) -> Boolean
+constexpr DISPID GetUpToDate = 509003;         // (vendor) -> Boolean
+constexpr DISPID GetToolPath = 509004;         // (vendor, tool key) -> path
+constexpr DISPID GetVersionText = 509005;      // (vendor) -> text
+constexpr DISPID GetVersionNumber = 509006;    // (vendor) -> double
+constexpr DISPID GetToolFolder = 509007;       // (vendor) -> folder
+constexpr DISPID GetAdditionalFolder = 509008; // (vendor, index) -> folder
 } // namespace VendorToolManager
 
+// The runner the host passes when it starts a flow run.
 namespace FlowRunner {
-constexpr DISPID StageStarting = 503740;
-constexpr DISPID AddStatistics = 503741;
+constexpr DISPID StageStarting = 503740; // (node)
+constexpr DISPID AddStatistics = 503741; // (four texts)
 constexpr DISPID RunStarted = 503743;
 constexpr DISPID RunFinished = 503744;
 } // namespace FlowRunner
@@ -555,5 +629,151 @@ constexpr DISPID CommandLine = 509954;
 constexpr DISPID Parameter = 509956; // (name)
 constexpr DISPID ReportError = 509960; // (text)
 } // namespace TargetCore
+
+// ---------------------------------------------------------------------------
+// The hard device viewer: instrument views, panels, previews and the host
+// services they call.
+
+// Served by both sides: a form that one party embeds in the windows of the
+// other (IExternalForm, 49..59). The plug-in's instrument and panel views
+// serve it to the host; the host's editor views serve it to the previews.
+namespace ExternalForm {
+constexpr DISPID GetName = 49;         // -> the view's name, by which the host finds it
+constexpr DISPID GetHandle = 50;       // -> the form's window handle
+constexpr DISPID GetCaption = 51;      // -> the form's caption
+constexpr DISPID SetParentWindow = 52; // (window handle): embeds the form in that window
+constexpr DISPID SetHolder = 53;       // (holder): the host object that holds the form
+constexpr DISPID Show = 54;
+constexpr DISPID Hide = 55;
+constexpr DISPID GetHelpKeyword = 56; // -> the form's help keyword
+constexpr DISPID Close = 57;          // closes the form (its close action: hide, or free)
+// For renderers without the platform's windows: the state of the form's
+// controls as a tree, and events raised on them by name.
+constexpr DISPID GetControls = 58;         // (control name, "" for the form) -> XML of the control tree
+constexpr DISPID PerformControlEvent = 59; // (control name, event, argument) -> Boolean
+} // namespace ExternalForm
+
+// Served by the host: the window that holds an external form.
+namespace ExternalFormHolder {
+constexpr DISPID GetWindowHandle = 69;
+}
+
+// Served by the plug-in: the instrument view of a device in the host's rack.
+namespace InstrumentView {
+constexpr DISPID RefreshView = 503697;
+constexpr DISPID GetProjectDetails = 503698; // (out project path, out target)
+constexpr DISPID SetProjectDetails = 503699; // (project path, target)
+constexpr DISPID GetBounds = 503700;         // (out left, out top, out width, out height)
+constexpr DISPID SetBounds = 503701;         // (left, top, width, height)
+constexpr DISPID LiveUpdateNet = 503702;     // (net, enabled) -> Boolean
+constexpr DISPID ReceiveNotification = 503703; // (notification)
+constexpr DISPID Hidden = 503704;
+} // namespace InstrumentView
+
+// Served by the plug-in: a server panel view listed under a category.
+namespace CategorizedServerView {
+constexpr DISPID GetCategory = 577;
+constexpr DISPID GetSubCategory = 578;
+} // namespace CategorizedServerView
+
+namespace Client {
+constexpr DISPID GetViewByName = 514; // (name) -> view or null
+constexpr DISPID RemoveView = 532;    // (view)
+// Assigned by this system.
+constexpr DISPID SendWindowMessage = 900701; // (window handle, message, first parameter, second parameter)
+constexpr DISPID GetPanelManager = 900702;
+constexpr DISPID GetWorkbench = 900703;
+constexpr DISPID GetModelTypeManager = 900704;
+} // namespace Client
+
+// Window messages the instruments send to the host's windows.
+namespace WindowMessage {
+constexpr int32_t LeftButtonDown = 513;
+constexpr int32_t RightButtonDown = 516;
+} // namespace WindowMessage
+
+namespace PanelManager {
+constexpr DISPID ShowPanel = 167;    // (panel name, visible)
+constexpr DISPID SetPanelSize = 171; // (panel name, width, height)
+} // namespace PanelManager
+
+// Served by the host: a processor register of a device (ITarvoDevice 503661).
+namespace ProcessorRegister {
+constexpr DISPID GetValue = 503839;
+constexpr DISPID SetValue = 503844; // (value)
+} // namespace ProcessorRegister
+
+// Served by the host: the port of a JTAG channel (IJTagChannel 503611).
+namespace JTagPort {
+constexpr DISPID GetPortNumber = 900711; // assigned by this system
+}
+
+// Served by the host: the workbench of soft cores placed in devices.
+namespace Workbench {
+constexpr DISPID GetCoreForDevice = 504032; // (device) -> core or null
+}
+namespace WorkbenchCore {
+constexpr DISPID GetName = 504043;
+constexpr DISPID GetSecondName = 504046;
+} // namespace WorkbenchCore
+
+namespace GenericDeviceManager {
+constexpr DISPID ShowDeviceInformation = 504001;          // (device name, parameter text)
+constexpr DISPID AreLibraryReferencesEquivalent = 504007; // (reference, reference) -> Boolean
+} // namespace GenericDeviceManager
+
+// Served by the host: the schematic server and its symbol views.
+namespace SchServer {
+constexpr DISPID GetLibraryComponent = 502826;        // (component name, library path) -> component or null
+constexpr DISPID CreateComponentPainterView = 502830; // -> view (an external form)
+constexpr DISPID ReleaseContainer = 507078;           // (container)
+} // namespace SchServer
+namespace SchLibComponent {
+constexpr DISPID GetPartCount = 502385;
+constexpr DISPID GetContainer = 900712; // assigned by this system; null when the component has none
+} // namespace SchLibComponent
+namespace ComponentPainterView {
+constexpr DISPID ShowComponent = 502137;         // (component name, library path, 1, part number)
+constexpr DISPID HighlightPins = 502139;         // (pin list, 255, 0)
+constexpr DISPID ShowSpecifiedPinsOnly = 502140; // (pin list)
+constexpr DISPID ShowAllPins = 502141;
+constexpr DISPID RenameSpecifiedPins = 502142; // (parameter text of pin number = name)
+constexpr DISPID ShowPinsAsSelected = 502144;  // (pin list)
+constexpr DISPID SetSelectionListener = 502145; // (listener)
+} // namespace ComponentPainterView
+
+// Served by the host: model types, their servers and editors (footprints).
+namespace ModelTypeManager {
+constexpr DISPID GetModelType = 503269; // (model type name) -> model type or null
+}
+namespace ModelType {
+constexpr DISPID GetEditor = 503262;
+constexpr DISPID GetServerName = 508239;
+} // namespace ModelType
+namespace ModelEditor {
+constexpr DISPID CreateView = 503176;                   // -> view (an external form)
+constexpr DISPID ShowModel = 503177;                    // (view, footprint name, data file path)
+constexpr DISPID HighlightPins = 503257;                // (view, pin list, 0, 255)
+constexpr DISPID ShowSpecifiedPinsOnly = 503258;        // (view, pin list)
+constexpr DISPID ShowPinsAsSelected = 503259;           // (view, pin list)
+constexpr DISPID RegisterSelectionListener = 503261;    // (view, listener)
+} // namespace ModelEditor
+
+// Projects, documents and components of the design as the previews' PCB
+// component list reads them.
+namespace Project {
+constexpr DISPID LoadDocument = 500067; // (document path)
+constexpr DISPID GetTopLevelDocument = 500069;
+constexpr DISPID Compile = 500088;
+} // namespace Project
+namespace Document {
+constexpr DISPID GetComponent = 500354; // (index)
+constexpr DISPID GetComponentCount = 500375;
+} // namespace Document
+namespace Component {
+constexpr DISPID GetLinkedFPGAProjectPath = 500162;
+constexpr DISPID GetDesignator = 500164;
+constexpr DISPID GetLibraryReference = 500178;
+} // namespace Component
 
 } // namespace tvo::dispid

@@ -27,6 +27,28 @@ VARIANT_BOOL* DispatchArgs::BoolRef(int index) const {
     return nullptr;
 }
 
+void DispatchArgs::SetOut(int index, const Variant& value) const {
+    const VARIANT& entry = Arg(index);
+    if (!(entry.vt & VT_BYREF) || !entry.byref)
+        ThrowStatus(DISP_E_TYPEMISMATCH, "output argument " + std::to_string(index) + " is not passed by reference");
+    switch (entry.vt & VT_TYPEMASK) {
+    case VT_I4: *entry.plVal = value.ToInt32(); break;
+    case VT_I8: *entry.pllVal = value.ToInt64(); break;
+    case VT_R8: *entry.pdblVal = value.ToDouble(); break;
+    case VT_BOOL: *entry.pboolVal = value.ToBool() ? VARIANT_TRUE : VARIANT_FALSE; break;
+    case VT_BSTR: {
+        BSTR text = BstrFromUtf8(value.ToString());
+        SysFreeString(*entry.pbstrVal);
+        *entry.pbstrVal = text;
+        break;
+    }
+    case VT_VARIANT: VariantCopy(entry.pvarVal, &value.Raw()); break;
+    default:
+        ThrowStatus(DISP_E_TYPEMISMATCH, std::string("cannot write an output argument of type ") +
+                                             VarTypeName(entry.vt));
+    }
+}
+
 void StoreResult(VARIANT& target, const std::string& value) {
     BSTR text = BstrFromUtf8(value);
     VariantInit(&target);
@@ -95,7 +117,10 @@ HRESULT StatusFromException(std::exception_ptr error, EXCEPINFO* excepInfo, cons
     return status;
 }
 
-HRESULT TryCallDispatch(IDispatch* object, DISPID dispid, const std::vector<Variant>& args, Variant* result) {
+// Calls by dispatch; on failure `description` receives the callee's error
+// text, when it gave one.
+static HRESULT InvokeByDispatch(IDispatch* object, DISPID dispid, const std::vector<Variant>& args, Variant* result,
+                                std::string* description) {
     if (!object) return E_POINTER;
     std::vector<VARIANT> reversed(args.size());
     for (size_t i = 0; i < args.size(); ++i) reversed[args.size() - 1 - i] = args[i].Raw(); // borrowed
@@ -106,6 +131,7 @@ HRESULT TryCallDispatch(IDispatch* object, DISPID dispid, const std::vector<Vari
     EXCEPINFO info{};
     uint32_t argErr = 0;
     const HRESULT status = object->Invoke(dispid, IID_NULL, 0, DISPATCH_METHOD, &params, &out, &info, &argErr);
+    if (description && Failed(status) && info.bstrDescription) *description = Utf8FromBstr(info.bstrDescription);
     SysFreeString(info.bstrSource);
     SysFreeString(info.bstrDescription);
     SysFreeString(info.bstrHelpFile);
@@ -114,10 +140,17 @@ HRESULT TryCallDispatch(IDispatch* object, DISPID dispid, const std::vector<Vari
     return status;
 }
 
+HRESULT TryCallDispatch(IDispatch* object, DISPID dispid, const std::vector<Variant>& args, Variant* result) {
+    return InvokeByDispatch(object, dispid, args, result, nullptr);
+}
+
 Variant CallDispatch(IDispatch* object, DISPID dispid, const std::vector<Variant>& args) {
     Variant result;
-    const HRESULT status = TryCallDispatch(object, dispid, args, &result);
+    std::string description;
+    const HRESULT status = InvokeByDispatch(object, dispid, args, &result, &description);
     if (Failed(status)) {
+        // The callee's own error text, when it gave one, travels on.
+        if (!description.empty()) ThrowStatus(status, description);
         char text[80];
         std::snprintf(text, sizeof text, "dispatch call %d failed with status 0x%08X", dispid,
                       static_cast<uint32_t>(status));

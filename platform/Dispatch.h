@@ -41,6 +41,12 @@ public:
     // is passed by value (then nothing is written back).
     VARIANT_BOOL* BoolRef(int index) const;
 
+    // Writes an output argument through the caller's reference: VT_BYREF
+    // with VT_I4, VT_I8, VT_R8, VT_BOOL, VT_BSTR (the old text is freed) or
+    // VT_VARIANT (which then holds a copy of the value). Any other entry, or
+    // a null reference, fails with DISP_E_TYPEMISMATCH.
+    void SetOut(int index, const Variant& value) const;
+
 private:
     const DISPPARAMS* FParams;
     int FCount;

@@ -27,6 +27,9 @@ public:
 
     // Registers the handler of one operation (replacing an earlier one).
     void On(DISPID dispid, Handler handler) { FHandlers[dispid] = std::move(handler); }
+    // Drops the handler of one operation (calls then go to OnOther's handler,
+    // or answer DISP_E_MEMBERNOTFOUND).
+    void Off(DISPID dispid) { FHandlers.erase(dispid); }
     // Called for a DISPID without a handler; without it such calls answer
     // DISP_E_MEMBERNOTFOUND.
     void OnOther(std::function<Variant(DISPID, const DispatchArgs&)> handler) { FOther = std::move(handler); }

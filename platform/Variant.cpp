@@ -161,6 +161,20 @@ Variant Variant::ByRef(VARIANT_BOOL* flag) {
     return r;
 }
 
+Variant Variant::ByRef(int32_t* value) {
+    Variant r;
+    r.FValue.vt = VT_BYREF | VT_I4;
+    r.FValue.plVal = value;
+    return r;
+}
+
+Variant Variant::ByRef(BSTR* text) {
+    Variant r;
+    r.FValue.vt = VT_BYREF | VT_BSTR;
+    r.FValue.pbstrVal = text;
+    return r;
+}
+
 int64_t Variant::ToInt64(const VARIANT& raw) {
     const VARIANT v = Deref(raw, "VT_I8");
     switch (v.vt) {

@@ -35,6 +35,9 @@ public:
     Variant(const DispatchPtr& object) : Variant(object.Get()) {}
     Variant(std::nullptr_t) : Variant(static_cast<IDispatch*>(nullptr)) {}
     static Variant ByRef(VARIANT_BOOL* flag); // VT_BYREF|VT_BOOL
+    // Output arguments of other types: the callee writes through them.
+    static Variant ByRef(int32_t* value); // VT_BYREF|VT_I4
+    static Variant ByRef(BSTR* text);     // VT_BYREF|VT_BSTR (the caller frees what it gets back)
     explicit Variant(const VARIANT& value) { // copies
         VariantInit(&FValue);
         VariantCopy(&FValue, &value);

@@ -113,6 +113,10 @@ void OptionsStore::Write(const std::string& section, const std::string& group, c
     Save();
 }
 
+void OptionsStore::Remove(const std::string& section, const std::string& group, const std::string& key) {
+    if (FValues.erase({section, group, key})) Save();
+}
+
 bool OptionsStore::ReadBoolean(const std::string& section, const std::string& group, const std::string& key,
                                bool fallback) const {
     const auto value = Read(section, group, key);

@@ -30,6 +30,10 @@ public:
     void Write(const std::string& section, const std::string& group, const std::string& key,
                const std::string& value);
 
+    // Forgets the value (saving the file as Write does); nothing happens
+    // when there is none.
+    void Remove(const std::string& section, const std::string& group, const std::string& key);
+
     // A Boolean is stored as "True" or "False"; a value that does not read as
     // a Boolean ("true"/"false" in any case, or an integer) gives the fallback.
     bool ReadBoolean(const std::string& section, const std::string& group, const std::string& key,

@@ -319,10 +319,19 @@ void ReferenceHost::BuildClient() {
     });
 }
 
+namespace {
+IDispatch* ClientOverride = nullptr;
+}
+
+void SetClientOverride(IDispatch* client) { ClientOverride = client; }
+
 } // namespace tvo::refhost
 
-// The client of the newest reference host alive, borrowed; null without one.
+// The client the plug-in finds: a client set in place of the reference
+// host's own, or else the client of the newest reference host alive;
+// borrowed; null without either.
 extern "C" tvo::IDispatch* TarvoHost_GetClient() {
+    if (tvo::refhost::ClientOverride) return tvo::refhost::ClientOverride;
     tvo::refhost::ReferenceHost* host = tvo::refhost::ReferenceHost::Current();
     return host ? host->Client() : nullptr;
 }

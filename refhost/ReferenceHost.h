@@ -61,6 +61,11 @@ struct ProgressState {
     int32_t Runs = 0; // Begin calls so far
 };
 
+// Publishes `client` (borrowed; null to stop) to the plug-in in place of the
+// reference host's own client: for programs that serve client objects of
+// their own, such as tests with recording stand-ins.
+void SetClientOverride(IDispatch* client);
+
 class ReferenceHost {
 public:
     explicit ReferenceHost(HostConfig config = {});
@@ -93,10 +98,20 @@ public:
     void AddInstalledPlugin(std::string folder, int32_t state = 0);
     // Named server modules ("PCB", "Sch", "FPGAFlow") the client hands out.
     void RegisterServerModule(const std::string& name, DispatchPtr module);
+    // Serves one more operation on the client (replacing an earlier one): for
+    // the services of a subsystem kept outside this class. The handler must
+    // not outlive what it refers to; this host drops it when it goes.
+    void ServeClient(DISPID dispid, DispatchObject::Handler handler) { FClient->On(dispid, std::move(handler)); }
+
+    // The client and workspace objects, for further host services to add
+    // their operations to.
+    DispatchObject& ClientObject() { return *FClient; }
+    DispatchObject& WorkspaceObject() { return *FWorkspace; }
 
     // Shows output lines, messages, dialogs and progress as they arrive
     // (null: silent).
     void SetEcho(std::ostream* echo) { FEcho = echo; }
+    std::ostream* Echo() const { return FEcho; }
 
 private:
     ComPtr<DispatchObject> NewObject(const char* service);

@@ -1,0 +1,64 @@
+#include "refhost/flow/ProjectManifest.h"
+
+#include "platform/Dispatch.h"
+#include "platform/Files.h"
+#include "refhost/flow/IniReader.h"
+
+#include <stdexcept>
+
+namespace tvo::refhost {
+
+namespace {
+
+struct Reader : IniReader {
+    ProjectManifest Manifest;
+    bool HasName = false, HasOutput = false, HasRelated = false;
+
+    std::string Resolve(const char* value) const {
+        const std::string path = NativePath(value);
+        return ExpandFileName(IsAbsolutePath(path) ? path : Manifest.Folder + path);
+    }
+
+    bool Take(const char* section, const char* key, const char* value) override {
+        if (!SameText(section, "Project")) return Fail(std::string("unknown section [") + section + "]");
+        const auto once = [&](bool& seen) {
+            if (seen) return Fail(std::string(key) + " is given twice");
+            seen = true;
+            return true;
+        };
+        if (SameText(key, "Name")) {
+            if (!*value) return Fail("the name is empty");
+            Manifest.Name = value;
+            return once(HasName);
+        }
+        if (SameText(key, "Output")) {
+            Manifest.Output = Resolve(value);
+            return once(HasOutput);
+        }
+        if (SameText(key, "Related")) {
+            Manifest.Related = IncludeTrailingPathDelimiter(Resolve(value));
+            return once(HasRelated);
+        }
+        if (SameText(key, "Document")) {
+            Manifest.Documents.push_back(Resolve(value));
+            return true;
+        }
+        return Fail(std::string("unknown key ") + key);
+    }
+};
+
+} // namespace
+
+ProjectManifest ReadProjectManifest(const std::string& folder) {
+    Reader reader;
+    reader.Manifest.Folder = IncludeTrailingPathDelimiter(ExpandFileName(folder));
+    reader.Manifest.Path = reader.Manifest.Folder + ProjectManifestName;
+    const std::string& path = reader.Manifest.Path;
+    reader.Read(path, "project manifest");
+    ProjectManifest& m = reader.Manifest;
+    if (m.Name.empty()) m.Name = ExtractFileName(ExcludeTrailingPathDelimiter(m.Folder));
+    if (m.Output.empty()) m.Output = m.Folder + m.Name;
+    return m;
+}
+
+} // namespace tvo::refhost

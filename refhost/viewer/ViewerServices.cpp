@@ -1,0 +1,215 @@
+#include "refhost/viewer/ViewerServices.h"
+
+#include "host/Dispids.h"
+#include "platform/Files.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace tvo::refhost {
+
+namespace {
+
+std::string Upper(std::string text) {
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// "DISPID(argument,...)": texts and numbers as they are, objects as
+// object/null.
+std::string CallText(DISPID dispid, const DispatchArgs& a) {
+    std::string text = std::to_string(dispid) + "(";
+    for (int i = 0; i < a.Count(); ++i) {
+        const VARIANT& v = a.Arg(i);
+        text += i ? "," : "";
+        if (v.vt == VT_DISPATCH)
+            text += v.pdispVal ? "object" : "null";
+        else if (v.vt == VT_BOOL)
+            text += v.boolVal ? "true" : "false";
+        else
+            text += Variant::ToString(v);
+    }
+    return text + ")";
+}
+
+} // namespace
+
+ViewerServices::ViewerServices(ReferenceHost& host) {
+    BuildClient(host);
+    BuildSchematicServer(host);
+    BuildFootprints();
+}
+
+ViewerServices::~ViewerServices() {
+    // The plug-in may still hold some of these objects: from now on they
+    // answer nothing.
+    for (auto& object : FObjects)
+        object->ClearHandlers();
+    for (auto& view : FHostViews)
+        if (auto* object = dynamic_cast<DispatchObject*>(view->Object.Get())) object->ClearHandlers();
+}
+
+ComPtr<DispatchObject> ViewerServices::NewObject(const char* service) {
+    auto object = DispatchObject::Make<DispatchObject>();
+    object->AddService(service);
+    FObjects.push_back(object);
+    return object;
+}
+
+DispatchPtr ViewerServices::FindView(const std::string& name) const {
+    for (const DispatchPtr& view : FViews) {
+        Variant viewName;
+        if (Succeeded(TryCallDispatch(view.Get(), dispid::ExternalForm::GetName, {}, &viewName)) &&
+            viewName.ToString() == name)
+            return view;
+    }
+    return {};
+}
+
+void ViewerServices::BuildClient(ReferenceHost& host) {
+    namespace c = dispid::Client;
+    host.ServeClient(c::RunCommonProcess, [this](const DispatchArgs& a) {
+        FProcessRuns.push_back({a.Str(0), a.Str(1)});
+        return Variant();
+    });
+    host.ServeClient(c::AddView, [this](const DispatchArgs& a) {
+        if (DispatchPtr view = a.Object(0)) FViews.push_back(std::move(view));
+        return Variant();
+    });
+    host.ServeClient(c::GetViewByName, [this](const DispatchArgs& a) { return Variant(FindView(a.Str(0))); });
+    host.ServeClient(c::RemoveView, [this](const DispatchArgs& a) {
+        const DispatchPtr view = a.Object(0);
+        FViews.erase(std::remove(FViews.begin(), FViews.end(), view), FViews.end());
+        return Variant();
+    });
+    host.ServeClient(c::GetDisplayTextForPath,
+                     [](const DispatchArgs& a) { return Variant(ExtractFileName(NativePath(a.Str(0)))); });
+    host.ServeClient(c::SendWindowMessage, [this](const DispatchArgs& a) {
+        FWindowMessages.push_back({a.Int64(0), a.Int(1), a.Int(2), a.Int(3)});
+        return Variant();
+    });
+
+    FPanelManager = NewObject("PanelManager");
+    host.ServeClient(c::GetPanelManager,
+                     [this](const DispatchArgs&) { return Variant(FPanelManager.Get()); });
+    FPanelManager->On(dispid::PanelManager::ShowPanel, [this](const DispatchArgs& a) {
+        const std::string name = a.Str(0);
+        const bool shown = a.Bool(1);
+        FPanels[name].Shown = shown;
+        if (const DispatchPtr view = FindView(name))
+            CallDispatch(view, shown ? dispid::ExternalForm::Show : dispid::ExternalForm::Hide);
+        return Variant();
+    });
+    FPanelManager->On(dispid::PanelManager::SetPanelSize, [this](const DispatchArgs& a) {
+        PanelState& panel = FPanels[a.Str(0)];
+        panel.Width = a.Int(1);
+        panel.Height = a.Int(2);
+        return Variant();
+    });
+
+    FGenericDevices = NewObject("GenericDeviceManager");
+    FGenericDevices->On(dispid::GenericDeviceManager::ShowDeviceInformation, [this](const DispatchArgs& a) {
+        FInformationRequests.push_back(a.Str(0) + "|" + a.Str(1));
+        return Variant();
+    });
+    FGenericDevices->On(dispid::GenericDeviceManager::AreLibraryReferencesEquivalent,
+                        [](const DispatchArgs& a) { return Variant(SameText(a.Str(0), a.Str(1))); });
+    FDeviceManager = NewObject("DeviceManager");
+    FDeviceManager->On(dispid::DeviceManager::GetGenericDeviceManager,
+                       [this](const DispatchArgs&) { return Variant(FGenericDevices.Get()); });
+    host.ServeClient(c::GetDeviceManager,
+                     [this](const DispatchArgs&) { return Variant(FDeviceManager.Get()); });
+
+    FModelTypes = NewObject("ModelTypeManager");
+    host.ServeClient(c::GetModelTypeManager,
+                     [this](const DispatchArgs&) { return Variant(FModelTypes.Get()); });
+}
+
+DispatchPtr ViewerServices::NewHostView(const std::string& kind) {
+    auto owned = std::make_unique<HostView>();
+    HostView& view = *owned;
+    view.Kind = kind;
+    view.Handle = FNextHandle++;
+    auto object = DispatchObject::Make<DispatchObject>();
+    object->AddService("ExternalForm");
+    namespace e = dispid::ExternalForm;
+    object->On(e::GetHandle, [&view](const DispatchArgs&) { return Variant(view.Handle); });
+    object->On(e::SetParentWindow, [&view](const DispatchArgs& a) {
+        view.ParentWindow = a.Int64(0);
+        return Variant();
+    });
+    object->On(e::Show, [&view](const DispatchArgs&) {
+        view.Shown = true;
+        return Variant();
+    });
+    object->On(e::Hide, [&view](const DispatchArgs&) {
+        view.Shown = false;
+        return Variant();
+    });
+    object->On(dispid::ComponentPainterView::SetSelectionListener, [&view](const DispatchArgs& a) {
+        view.Listener = a.Object(0);
+        return Variant();
+    });
+    object->OnOther([&view](DISPID dispid, const DispatchArgs& a) {
+        view.Calls.push_back(CallText(dispid, a));
+        return Variant();
+    });
+    view.Object = DispatchPtr(object.Get());
+    FHostViews.push_back(std::move(owned));
+    return view.Object;
+}
+
+void ViewerServices::AddSymbol(const std::string& name, const std::string& library, int32_t parts) {
+    FSymbols[Upper(name)] = {library, parts};
+}
+
+void ViewerServices::BuildSchematicServer(ReferenceHost& host) {
+    FSchServer = NewObject("SchServer");
+    namespace s = dispid::SchServer;
+    FSchServer->On(s::GetLibraryComponent, [this](const DispatchArgs& a) {
+        auto it = FSymbols.find(Upper(a.Str(0)));
+        if (it == FSymbols.end()) return Variant(nullptr);
+        auto component = NewObject("SchLibComponent");
+        const int32_t parts = it->second.Parts;
+        component->On(dispid::SchLibComponent::GetPartCount,
+                      [parts](const DispatchArgs&) { return Variant(parts); });
+        auto container = NewObject("SchLibContainer");
+        component->On(dispid::SchLibComponent::GetContainer,
+                      [container](const DispatchArgs&) { return Variant(container.Get()); });
+        return Variant(component.Get());
+    });
+    FSchServer->On(s::ReleaseContainer, [this](const DispatchArgs&) {
+        ++FReleasedContainers;
+        return Variant();
+    });
+    FSchServer->On(s::CreateComponentPainterView,
+                   [this](const DispatchArgs&) { return Variant(NewHostView("symbol")); });
+    host.RegisterServerModule("Sch", DispatchPtr(FSchServer.Get()));
+}
+
+void ViewerServices::BuildFootprints() {
+    FFootprintEditor = NewObject("ModelEditor");
+    FFootprintEditor->On(dispid::ModelEditor::CreateView,
+                         [this](const DispatchArgs&) { return Variant(NewHostView("footprint")); });
+    FFootprintEditor->On(dispid::ModelEditor::RegisterSelectionListener, [this](const DispatchArgs& a) {
+        for (auto& view : FHostViews)
+            if (view->Object == a.Object(0)) view->Listener = a.Object(1);
+        FEditorCalls.push_back(CallText(dispid::ModelEditor::RegisterSelectionListener, a));
+        return Variant();
+    });
+    FFootprintEditor->OnOther([this](DISPID dispid, const DispatchArgs& a) {
+        FEditorCalls.push_back(CallText(dispid, a));
+        return Variant();
+    });
+    FFootprintModel = NewObject("ModelType");
+    FFootprintModel->On(dispid::ModelType::GetServerName, [](const DispatchArgs&) { return Variant("PCB"); });
+    FFootprintModel->On(dispid::ModelType::GetEditor,
+                        [this](const DispatchArgs&) { return Variant(FFootprintEditor.Get()); });
+    FModelTypes->On(dispid::ModelTypeManager::GetModelType, [this](const DispatchArgs& a) {
+        return FFootprintsKnown && SameText(a.Str(0), "PCBLIB") ? Variant(FFootprintModel.Get())
+                                                                : Variant(nullptr);
+    });
+}
+
+} // namespace tvo::refhost

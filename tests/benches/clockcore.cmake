@@ -1,0 +1,3 @@
+add_executable(tvo_clockcore_bench ${CMAKE_CURRENT_LIST_DIR}/ClockCoreBench.cpp)
+target_link_libraries(tvo_clockcore_bench PRIVATE tvo_plugin tvo_refhost benchmark::benchmark)
+set_target_properties(tvo_clockcore_bench PROPERTIES ENABLE_EXPORTS ON)

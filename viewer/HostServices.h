@@ -1,0 +1,33 @@
+// The host services the viewer reaches through the host's client. Each
+// answers null when the host offers no client, does not serve the accessor
+// or has no such object; other failures of the host are errors.
+#pragma once
+
+#include "host/HostObjects.h"
+
+namespace tvo::viewer {
+
+DispatchPtr ClientObject(DISPID accessor, std::initializer_list<Variant> args = {});
+inline DispatchPtr GetWorkspace() {
+    return ClientObject(dispid::Client::GetWorkspace);
+}
+inline DispatchPtr GetTimerManager() {
+    return ClientObject(dispid::Client::GetTimerManager);
+}
+inline DispatchPtr GetPanelManager() {
+    return ClientObject(dispid::Client::GetPanelManager);
+}
+inline DispatchPtr GetModelTypeManager() {
+    return ClientObject(dispid::Client::GetModelTypeManager);
+}
+inline DispatchPtr GetServerModule(const std::string& name) {
+    return ClientObject(dispid::Client::GetServerModuleByName, {name});
+}
+DispatchPtr GetGenericDeviceManager();
+
+// Asks the host to start one of its servers ("Sch", "PCB", ...).
+void StartServer(const std::string& name);
+// Runs a named host process with a "|"-separated parameter text.
+void RunHostProcess(const std::string& process, const std::string& parameters);
+
+} // namespace tvo::viewer
