@@ -39,8 +39,8 @@ struct Printed {
 };
 
 void PrintEntity(std::ostream& out, const bsdl::EntityRecord& e, const Printed& p) {
-    out << "name: " << e.Name << "\n"
-        << "filename: " << e.Filename << "\n";
+    out << "name: " << OneLine(e.Name) << "\n"
+        << "filename: " << OneLine(e.Filename) << "\n";
     if (p.WithFileCodes)
         out << "idcode: " << Hex8(e.IdCode) << "\n"
             << "instruction_length: " << e.InstructionLength << "\n";
@@ -57,8 +57,8 @@ void PrintEntity(std::ostream& out, const bsdl::EntityRecord& e, const Printed& 
         << "sample: " << e.Instruction_SAMPLE << "\n"
         << "bypass: " << Hex8(p.Bypass) << "\n"
         << "max_tck_hz: " << Frequency(e.ScanClockMaxSpeed) << "\n"
-        << "pins_from: " << OrNone(p.PinsFrom) << "\n"
-        << "cells_from: " << OrNone(p.CellsFrom) << "\n";
+        << "pins_from: " << OneLine(OrNone(p.PinsFrom)) << "\n"
+        << "cells_from: " << OneLine(OrNone(p.CellsFrom)) << "\n";
 }
 
 void WriteExport(CommandContext& context, const bsdl::EntityRecord& e, const std::string& path) {

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <tuple>
 #include <unistd.h>
 
 namespace tvo::tools::bsdlgen {
