@@ -342,16 +342,19 @@ TEST(CompiledInTables, XC7V585T_FFG1157AsTheHostSeesIt) {
 
 TEST(CompiledInTables, DriversBuildTheirOwnEntityOnce) {
     namespace di = dispid::DeviceInformation;
-    // Kinds 10 and 19 are the same die in the same package.
-    const DispatchPtr first = NewDriver(10), second = NewDriver(19);
+    const DispatchPtr first = NewDriver(10);
     const DispatchPtr entity = Object(first, di::GetBSDLEntity);
     ASSERT_TRUE(entity);
     EXPECT_EQ(Object(first, di::GetBSDLEntity).Get(), entity.Get());
-    const DispatchPtr other = Object(second, di::GetBSDLEntity);
-    ASSERT_TRUE(other);
-    EXPECT_NE(other.Get(), entity.Get());
-    EXPECT_EQ(Text(other, de::GetName), "XC7V585T_FFG1157");
-    EXPECT_EQ(Int(other, de::GetPinCount), Int(entity, de::GetPinCount));
+    // Another driver of the same kind, or of kind 19 (the same die in the
+    // same package), builds its own.
+    for (int32_t kind : {10, 19}) {
+        const DispatchPtr other = Object(NewDriver(kind), di::GetBSDLEntity);
+        ASSERT_TRUE(other) << kind;
+        EXPECT_NE(other.Get(), entity.Get()) << kind;
+        EXPECT_EQ(Text(other, de::GetName), "XC7V585T_FFG1157");
+        EXPECT_EQ(Int(other, de::GetPinCount), Int(entity, de::GetPinCount));
+    }
 
     // The XC7VX1140T in FLG1926 has no compiled-in description: null, and
     // success, every time.
