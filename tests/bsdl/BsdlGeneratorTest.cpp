@@ -108,19 +108,19 @@ const char* const SmallBsdl = R"BSDL(entity XC7VX999T_FFG1157 is
 end XC7VX999T_FFG1157;
 )BSDL";
 
-const EntitySpec SmallSpec{"XC7VX999T_FFG1157", 8, 66e6, "B1", "B2", "B3", "B4", 18, DieStructure::Single};
+const FamilyEntry SmallEntry{"XC7VX999T_FFG1157", 8, 66e6, "B1", "B2", "B3", "B4", 18, DieStructure::Single};
 const char* const VendorFile = "xc7vx999t_ffg1157.bsd";
 
 struct Inputs {
-    EntitySpec Spec = SmallSpec;
+    FamilyEntry Entry = SmallEntry;
     std::string Package = SmallPackage;
     std::string Bsdl = SmallBsdl;
 };
 
 GeneratedEntity Generate(const Inputs& in, bool withCells = true) {
-    const PackageFile package = ParsePackageFile(in.Package, in.Spec.PackageFileName());
+    const PackageFile package = ParsePackageFile(in.Package, in.Entry.PackageFileName());
     const bsdl::EntityRecord vendor = bsdl::ParseBsdl(in.Bsdl, VendorFile);
-    return GenerateEntity(in.Spec, &package, withCells ? &vendor : nullptr, VendorFile);
+    return GenerateEntity(in.Entry, &package, withCells ? &vendor : nullptr, VendorFile);
 }
 
 void Replace(std::string& text, const std::string& from, const std::string& to) {
@@ -203,8 +203,8 @@ TEST(BsdlGenerator, FilesThatDisagreeAreRefused) {
     const std::vector<std::tuple<const char*, std::function<void(Inputs&)>, const char*>> cases{
         {"unknown pin", [](Inputs& in) { Replace(in.Package, "DXN_0 ", "FOO_0 "); },
          "unknown pin function FOO_0"},
-        {"TAP ball", [](Inputs& in) { in.Spec.Tck = "B3"; }, "ball B3 is not the TAP pin"},
-        {"ball count", [](Inputs& in) { in.Spec.PinCount = 19; }, "lists 18 balls"},
+        {"TAP ball", [](Inputs& in) { in.Entry.Tck = "B3"; }, "ball B3 is not the TAP pin"},
+        {"ball count", [](Inputs& in) { in.Entry.PinCount = 19; }, "lists 18 balls"},
         {"other device", [](Inputs& in) { Replace(in.Package, "xc7vx999tffg1157", "xc7vx998tffg1157"); },
          "describes xc7vx998tffg1157"},
         {"other entity",
@@ -213,7 +213,7 @@ TEST(BsdlGenerator, FilesThatDisagreeAreRefused) {
                  in.Bsdl.replace(at, 9, "XC7VX998T");
          },
          "describes entity XC7VX998T_FFG1157"},
-        {"boundary length", [](Inputs& in) { in.Spec.BoundaryLength = 9; }, "boundary length 8"},
+        {"boundary length", [](Inputs& in) { in.Entry.BoundaryLength = 9; }, "boundary length 8"},
         {"TAP pin of the file", [](Inputs& in) { Replace(in.Bsdl, "TDI:B1", "TDI:C1"); }, "TAP pin C1"},
         {"port named otherwise",
          [](Inputs& in) {

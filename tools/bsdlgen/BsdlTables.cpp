@@ -138,16 +138,16 @@ PinElectrical DirectionOf(PortMode mode) {
 }
 
 void AddVendorCells(GeneratedEntity& g, const bsdl::EntityRecord& vendor, const std::string& file) {
-    const EntitySpec& spec = g.Spec;
-    if (Upper(vendor.Name) != Upper(spec.Name))
-        Fail(file, "describes entity " + vendor.Name + ", not " + spec.Name);
-    if (vendor.BoundaryLength != spec.BoundaryLength)
+    const FamilyEntry& entry = g.Entry;
+    if (Upper(vendor.Name) != Upper(entry.Name))
+        Fail(file, "describes entity " + vendor.Name + ", not " + entry.Name);
+    if (vendor.BoundaryLength != entry.BoundaryLength)
         Fail(file, "boundary length " + std::to_string(vendor.BoundaryLength) + ", the family's table says " +
-                       std::to_string(spec.BoundaryLength));
-    const std::pair<const std::string*, const std::string*> taps[] = {{&vendor.PinNumber_TDI, &spec.Tdi},
-                                                                      {&vendor.PinNumber_TDO, &spec.Tdo},
-                                                                      {&vendor.PinNumber_TMS, &spec.Tms},
-                                                                      {&vendor.PinNumber_TCK, &spec.Tck}};
+                       std::to_string(entry.BoundaryLength));
+    const std::pair<const std::string*, const std::string*> taps[] = {{&vendor.PinNumber_TDI, &entry.Tdi},
+                                                                      {&vendor.PinNumber_TDO, &entry.Tdo},
+                                                                      {&vendor.PinNumber_TMS, &entry.Tms},
+                                                                      {&vendor.PinNumber_TCK, &entry.Tck}};
     for (const auto& [found, expected] : taps)
         if (Upper(*found) != Upper(*expected))
             Fail(file, "TAP pin " + *found + " where the family's table has " + *expected);
@@ -252,8 +252,8 @@ std::string SetName(DieStructure die) {
     return die == DieStructure::Stacked ? "StackedDie" : "SingleDie";
 }
 
-std::string RecordName(const EntitySpec& spec) {
-    return "BSDL_" + spec.Name;
+std::string RecordName(const FamilyEntry& entry) {
+    return "BSDL_" + entry.Name;
 }
 
 void EmitInstructionSet(std::ostream& out, const std::string& name, const InstructionSet& set) {
@@ -294,46 +294,47 @@ std::vector<std::pair<bsdl::ScanPinRecord, std::string>> DeriveScanPins(const Pa
     return pins;
 }
 
-GeneratedEntity GenerateEntity(const EntitySpec& spec, const PackageFile* package,
+GeneratedEntity GenerateEntity(const FamilyEntry& entry, const PackageFile* package,
                                const bsdl::EntityRecord* vendor, const std::string& vendorFileName) {
     GeneratedEntity g;
-    g.Spec = spec;
+    g.Entry = entry;
     bsdl::EntityRecord& r = g.Record;
-    r.Name = spec.Name;
-    r.BoundaryLength = spec.BoundaryLength;
-    r.ScanClockMaxSpeed = spec.MaxTckHz;
+    r.Name = entry.Name;
+    r.BoundaryLength = entry.BoundaryLength;
+    r.ScanClockMaxSpeed = entry.MaxTckHz;
     r.HaltMode = bsdl::ScanClockHaltMode::Both;
     r.ConformanceStatement = "STD_1149_1_2001";
-    r.Filename = spec.FileName();
-    r.PinNumber_TDI = spec.Tdi;
-    r.PinNumber_TDO = spec.Tdo;
-    r.PinNumber_TMS = spec.Tms;
-    r.PinNumber_TCK = spec.Tck;
-    const InstructionSet& set = InstructionsOf(spec.Die);
+    r.Filename = entry.FileName();
+    r.PinNumber_TDI = entry.Tdi;
+    r.PinNumber_TDO = entry.Tdo;
+    r.PinNumber_TMS = entry.Tms;
+    r.PinNumber_TCK = entry.Tck;
+    const InstructionSet& set = InstructionsOf(entry.Die);
     r.OpCodes = set.OpCodes;
     r.RegisterAssociations = set.Registers;
     r.Instruction_SAMPLE = bsdl::OpCodeValue(r, "SAMPLE");
 
     if (package) {
         const std::string& file = package->FileName;
-        if (Lower(package->Device) + "pkg.txt" != spec.PackageFileName())
-            Fail(file, "describes " + package->Device + ", not the package of " + spec.Name);
-        if (static_cast<int32_t>(package->Rows.size()) != spec.PinCount)
+        if (Lower(package->Device) + "pkg.txt" != entry.PackageFileName())
+            Fail(file, "describes " + package->Device + ", not the package of " + entry.Name);
+        if (static_cast<int32_t>(package->Rows.size()) != entry.PinCount)
             Fail(file, "lists " + std::to_string(package->Rows.size()) + " balls, the family's table says " +
-                           std::to_string(spec.PinCount) + " for " + spec.Name);
+                           std::to_string(entry.PinCount) + " for " + entry.Name);
         for (auto& [pin, function] : DeriveScanPins(*package)) {
             r.Pins.push_back(std::move(pin));
             g.PinFunctions.push_back(std::move(function));
         }
-        const std::pair<ScanPinKind, const std::string*> taps[] = {{ScanPinKind::TDI, &spec.Tdi},
-                                                                   {ScanPinKind::TDO, &spec.Tdo},
-                                                                   {ScanPinKind::TMS, &spec.Tms},
-                                                                   {ScanPinKind::TCK, &spec.Tck}};
+        const std::pair<ScanPinKind, const std::string*> taps[] = {{ScanPinKind::TDI, &entry.Tdi},
+                                                                   {ScanPinKind::TDO, &entry.Tdo},
+                                                                   {ScanPinKind::TMS, &entry.Tms},
+                                                                   {ScanPinKind::TCK, &entry.Tck}};
         for (const auto& [kind, ball] : taps) {
             const auto it = std::find_if(r.Pins.begin(), r.Pins.end(),
                                          [&](const bsdl::ScanPinRecord& p) { return p.PinNumber == *ball; });
             if (it == r.Pins.end() || it->Kind != kind)
-                Fail(file, "ball " + *ball + " is not the TAP pin the family's table names for " + spec.Name);
+                Fail(file,
+                     "ball " + *ball + " is not the TAP pin the family's table names for " + entry.Name);
         }
         g.PinsSource = file;
         g.PinsSourceDate = "Device/Package " + package->Device + ", " + package->Date;
@@ -342,8 +343,8 @@ GeneratedEntity GenerateEntity(const EntitySpec& spec, const PackageFile* packag
     return g;
 }
 
-std::string EntityFileName(const EntitySpec& spec) {
-    return RecordName(spec) + ".cpp";
+std::string EntityFileName(const FamilyEntry& entry) {
+    return RecordName(entry) + ".cpp";
 }
 
 std::string EmitEntity(const GeneratedEntity& g) {
@@ -390,8 +391,8 @@ std::string EmitEntity(const GeneratedEntity& g) {
     }
     if (!r.Pins.empty() || !r.BoundaryCells.empty()) out << "// clang-format on\n\n} // namespace\n\n";
 
-    out << "extern const TBSDLParameters " << RecordName(g.Spec) << ";\n";
-    out << "const TBSDLParameters " << RecordName(g.Spec) << " = {\n"
+    out << "extern const TBSDLParameters " << RecordName(g.Entry) << ";\n";
+    out << "const TBSDLParameters " << RecordName(g.Entry) << " = {\n"
         << "    .Name = " << Literal(r.Name) << ",\n"
         << "    .BoundaryLength = " << r.BoundaryLength << ",\n"
         << "    .ScanClockMaxSpeed = " << Real(r.ScanClockMaxSpeed) << ",\n"
@@ -407,7 +408,7 @@ std::string EmitEntity(const GeneratedEntity& g) {
         << "    .PinNumber_TRST = " << Literal(r.PinNumber_TRST) << ",\n"
         << "    .Pins = " << (r.Pins.empty() ? "{}" : "Pins") << ",\n"
         << "    .BoundaryCells = " << (r.BoundaryCells.empty() ? "{}" : "Cells") << ",\n"
-        << "    .InstructionSet = &" << SetName(g.Spec.Die) << "InstructionSet,\n"
+        << "    .InstructionSet = &" << SetName(g.Entry.Die) << "InstructionSet,\n"
         << "    .PinsSource = " << Literal(g.PinsSource) << ",\n"
         << "    .CellsSource = " << Literal(g.CellsSource) << ",\n"
         << "};\n\n} // namespace tvo::generated\n";
@@ -421,7 +422,7 @@ std::string EmitIndex(const std::vector<GeneratedEntity>& entities) {
     out << "#include \"bsdl/CompiledInTables.h\"\n\n"
            "namespace tvo::generated {\n\n";
     for (const auto& g : entities)
-        out << "extern const TBSDLParameters " << RecordName(g.Spec) << ";\n";
+        out << "extern const TBSDLParameters " << RecordName(g.Entry) << ";\n";
     out << "\nnamespace {\n\n// clang-format off\n";
     for (DieStructure die : {DieStructure::Single, DieStructure::Stacked})
         EmitInstructionSet(out, SetName(die), InstructionsOf(die));
@@ -431,7 +432,7 @@ std::string EmitIndex(const std::vector<GeneratedEntity>& entities) {
             << "OpCodes, " << SetName(die) << "Registers};\n";
     out << "\nconst std::array<const TBSDLParameters*, CompiledInBSDLCount> CompiledInBSDL = {\n";
     for (const auto& g : entities)
-        out << "    &" << RecordName(g.Spec) << ",\n";
+        out << "    &" << RecordName(g.Entry) << ",\n";
     out << "};\n\n} // namespace tvo::generated\n";
     return out.str();
 }
@@ -450,21 +451,21 @@ std::map<std::string, std::string> GenerateBsdlSources(const std::string& packag
 
     std::map<std::string, std::string> sources;
     std::vector<GeneratedEntity> entities;
-    for (const EntitySpec& spec : FamilyEntities()) {
+    for (const FamilyEntry& entry : FamilyEntities()) {
         std::optional<PackageFile> package;
-        const std::string packagePath = JoinPath(packageFolder, spec.PackageFileName());
+        const std::string packagePath = JoinPath(packageFolder, entry.PackageFileName());
         if (FileExists(packagePath)) {
             const auto text = ReadFileBytes(packagePath);
             if (!text) Fail(packagePath, "cannot read the file");
             try {
-                package = ParsePackageFile(*text, spec.PackageFileName());
+                package = ParsePackageFile(*text, entry.PackageFileName());
             } catch (const PackageFileError& e) {
                 throw GeneratorError(e.what());
             }
         }
         std::optional<bsdl::EntityRecord> vendor;
         std::string vendorFile;
-        if (const auto it = bsdlFiles.find(Lower(spec.FileName())); it != bsdlFiles.end()) {
+        if (const auto it = bsdlFiles.find(Lower(entry.FileName())); it != bsdlFiles.end()) {
             vendorFile = it->second;
             try {
                 vendor = bsdl::ImportBsdlFile(JoinPath(bsdlFolder, vendorFile));
@@ -473,8 +474,8 @@ std::map<std::string, std::string> GenerateBsdlSources(const std::string& packag
             }
         }
         entities.push_back(
-            GenerateEntity(spec, package ? &*package : nullptr, vendor ? &*vendor : nullptr, vendorFile));
-        sources[EntityFileName(spec)] = EmitEntity(entities.back());
+            GenerateEntity(entry, package ? &*package : nullptr, vendor ? &*vendor : nullptr, vendorFile));
+        sources[EntityFileName(entry)] = EmitEntity(entities.back());
     }
     sources[IndexFileName] = EmitIndex(entities);
     return sources;

@@ -21,7 +21,7 @@ public:
 };
 
 struct GeneratedEntity {
-    EntitySpec Spec;
+    FamilyEntry Entry;
     // Name, entity-level values, TAP pin numbers, pins, cells, instructions
     // and registers as the plug-in's record carries them.
     bsdl::EntityRecord Record;
@@ -38,13 +38,13 @@ std::vector<std::pair<bsdl::ScanPinRecord, std::string>> DeriveScanPins(const Pa
 // One entity from its table row, its package file (none: no pins) and the
 // vendor's BSDL file (none: no cells). Throws GeneratorError when the files
 // contradict the table or each other.
-GeneratedEntity GenerateEntity(const EntitySpec& spec, const PackageFile* package,
+GeneratedEntity GenerateEntity(const FamilyEntry& entry, const PackageFile* package,
                                const bsdl::EntityRecord* vendor, const std::string& vendorFileName);
 
 // The C++ sources: one per entity (EntityFileName) and the index.
 std::string EmitEntity(const GeneratedEntity& entity);
 std::string EmitIndex(const std::vector<GeneratedEntity>& entities);
-std::string EntityFileName(const EntitySpec& spec); // "BSDL_XC7V585T_FFG1157.cpp"
+std::string EntityFileName(const FamilyEntry& entry); // "BSDL_XC7V585T_FFG1157.cpp"
 constexpr const char* IndexFileName = "CompiledInBSDL.cpp";
 
 // Every source by file name, from the package files of packageFolder and the

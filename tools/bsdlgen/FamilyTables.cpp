@@ -5,18 +5,18 @@
 
 namespace tvo::tools::bsdlgen {
 
-std::string EntitySpec::PackageFileName() const {
+std::string FamilyEntry::PackageFileName() const {
     std::string file;
     for (char c : Name)
         if (c != '_') file += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return file + "pkg.txt";
 }
 
-const std::vector<EntitySpec>& FamilyEntities() {
+const std::vector<FamilyEntry>& FamilyEntities() {
     constexpr double slow = 20e6, fast = 66e6; // stacked dies clock their TAP slower
     constexpr auto stacked = DieStructure::Stacked;
     constexpr auto single = DieStructure::Single;
-    static const std::vector<EntitySpec> entities{
+    static const std::vector<FamilyEntry> entities{
         {"XC7V2000T_FHG1761", 4308, slow, "T10", "R10", "P11", "P10", 1760, stacked},
         {"XC7V2000T_FLG1925", 4308, slow, "AB4", "AB7", "AB6", "AB5", 1924, stacked},
         {"XC7V585T_FFG1157", 2919, fast, "L8", "N8", "N9", "M8", 1156, single},

@@ -14,7 +14,7 @@ namespace tvo::tools::bsdlgen {
 
 enum class DieStructure { Single, Stacked };
 
-struct EntitySpec {
+struct FamilyEntry {
     std::string Name; // "XC7V585T_FFG1157"; the BSDL file is Name + ".bsd"
     int32_t BoundaryLength = 0;
     double MaxTckHz = 0;
@@ -28,7 +28,7 @@ struct EntitySpec {
 };
 
 // The 27 entities in table order.
-const std::vector<EntitySpec>& FamilyEntities();
+const std::vector<FamilyEntry>& FamilyEntities();
 
 struct InstructionSet {
     std::vector<bsdl::OpCodeRecord> OpCodes;
