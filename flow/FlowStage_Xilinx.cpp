@@ -91,6 +91,16 @@ constexpr const char* ObsoleteDeviceLines[] = {
     "ISE Design Suite 10.1 SP3 is available for download to support these removed devices. ",
 };
 
+// Sends report rows to the runner's design statistics, each with the report's
+// path; nothing without a runner.
+void SendStatistics(IDispatch* ARunner, const std::vector<TReportStatistic>& rows,
+                    const std::string& reportPath) {
+    if (!ARunner) return;
+    for (const auto& row : rows)
+        CallDispatch(ARunner, dispid::FlowRunner::AddStatistics,
+                     {row.Section, row.Name, row.Value, reportPath});
+}
+
 // Clears a string when it goes out of scope.
 struct ClearOnExit {
     std::string& Text;
@@ -113,14 +123,6 @@ std::string XilinxPartName(const std::string& base, const std::string& package, 
                            double toolVersion) {
     if (toolVersion < 10.1) return base + "-" + speedGrade + package;
     return base + "-" + package + "-" + speedGrade;
-}
-
-void SendStatistics(IDispatch* ARunner, const std::vector<TReportStatistic>& rows,
-                    const std::string& reportPath) {
-    if (!ARunner) return;
-    for (const auto& row : rows)
-        CallDispatch(ARunner, dispid::FlowRunner::AddStatistics,
-                     {row.Section, row.Name, row.Value, reportPath});
 }
 
 // ---------------------------------------------------------------------------
@@ -222,10 +224,6 @@ std::string TFlowStage_Xilinx_Abstract::ToolFileName(const std::string& path) {
     return name.substr(0, name.size() - ext.size()) + LowerCase(ext);
 }
 
-std::string TFlowStage_Xilinx_Abstract::QuotedFile(const std::string& path) {
-    return QuoteCommandArgument(path);
-}
-
 std::string TFlowStage_Xilinx_Abstract::ExpandStageMacros(const std::string& ALine) {
     std::string line = Trim(ALine);
     if (line.find('.') == std::string::npos) return line;
@@ -242,7 +240,7 @@ std::string TFlowStage_Xilinx_Abstract::ExpandStageMacros(const std::string& ALi
 
     replace(".ReplaceTemporaryDirectory", [&] {
         const std::string folder = ExcludeTrailingPathDelimiter(ExtractFilePath(InputFile()));
-        return QuotedFile(folder.empty() ? folder : JoinPath(folder, "_ngo"));
+        return QuoteCommandArgument(folder.empty() ? folder : JoinPath(folder, "_ngo"));
     });
     replace(".ReplaceDeviceName", [&] { return PartName(); });
     replace(".ReplaceDeviceBasename", [&] { return DriverText(di::GetBaseName); });
@@ -352,7 +350,7 @@ TFlowStage_Xilinx_Build::TFlowStage_Xilinx_Build(IDispatch* ADriver)
 
 std::string TFlowStage_Xilinx_Build::ConstraintParameters() {
     const std::string file = FileNameOnDisk(ConstraintsFile());
-    return FileExists(file) ? "-uc " + QuotedFile(file) : std::string();
+    return FileExists(file) ? "-uc " + QuoteCommandArgument(file) : std::string();
 }
 
 DispatchPtr TFlowStage_Xilinx_Build::Synthesizer() {
@@ -483,7 +481,7 @@ std::string TFlowStage_Xilinx_PlaceAndRoute::InputFile() {
 }
 
 std::string TFlowStage_Xilinx_PlaceAndRoute::ConstraintParameters() {
-    return QuotedFile(FileNameOnDisk(BaseFile("_map.pcf")));
+    return QuoteCommandArgument(FileNameOnDisk(BaseFile("_map.pcf")));
 }
 
 // ---------------------------------------------------------------------------
@@ -498,7 +496,7 @@ std::string TFlowStage_Xilinx_Trace::InputFile() {
 }
 
 std::string TFlowStage_Xilinx_Trace::ConstraintParameters() {
-    return QuotedFile(FileNameOnDisk(BaseFile("_map.pcf")));
+    return QuoteCommandArgument(FileNameOnDisk(BaseFile("_map.pcf")));
 }
 
 std::string TFlowStage_Xilinx_Trace::TimingReportFile() {
@@ -534,7 +532,7 @@ TFlowStage_Xilinx_GenerateProgrammingFile::TFlowStage_Xilinx_GenerateProgramming
                                  "Generate RBT file for programming FPGA", "Bitgen", ADriver) {}
 
 std::string TFlowStage_Xilinx_GenerateProgrammingFile::ConstraintParameters() {
-    return QuotedFile(FileNameOnDisk(BaseFile("_map.pcf")));
+    return QuoteCommandArgument(FileNameOnDisk(BaseFile("_map.pcf")));
 }
 
 std::string TFlowStage_Xilinx_GenerateProgrammingFile::OutputFile() {

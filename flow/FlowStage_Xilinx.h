@@ -40,11 +40,6 @@ std::string SanitizedStageName(std::string_view name);
 std::string XilinxPartName(const std::string& base, const std::string& package, const std::string& speedGrade,
                            double toolVersion);
 
-// Sends report rows to the runner's design statistics, each with the report's
-// path; nothing without a runner.
-void SendStatistics(IDispatch* ARunner, const std::vector<TReportStatistic>& rows,
-                    const std::string& reportPath);
-
 class TFlowStage_Xilinx_Abstract : public TFlowStage_VendorProcess {
 public:
     // The tool key names the tool at the host's vendor-tool manager (vendor
@@ -98,8 +93,6 @@ protected:
     // A file name for the tools: the file as it is on disk, or, when none is
     // there yet, the name with its extension in lower case.
     static std::string ToolFileName(const std::string& path);
-    // The path quoted for the command line (as the runner splits it).
-    static std::string QuotedFile(const std::string& path);
     // Reads a report and sends its summary to the runner.
     void SendReportSummary(IDispatch* ARunner, const std::string& report,
                            std::vector<TReportStatistic> (*summary)(const std::vector<std::string>&));

@@ -4,6 +4,7 @@
 // and timing stages' conditions.
 #include "flow/FlowStage_Xilinx.h"
 #include "flow/ProcessFlow_XilinxFPGA.h"
+#include "flow/TextUtil.h"
 #include "flow/VendorTools.h"
 
 #include "XilinxTestSupport.h"
@@ -512,6 +513,38 @@ TEST_F(XilinxStages, PromFileOnlyForAChosenPromOrSize) {
         EXPECT_EQ(prom->OutputDescription(), c.Output);
         EXPECT_EQ(prom->FlowState() == S::eFlowState_None, !c.Wanted);
     }
+}
+
+// The whole flow with the stand-in tools: a whole-stage run after a full build
+// runs the last steps again; with no PROM chosen the PROM step is left alone.
+TEST_F(XilinxStages, WholeStageRunWithoutAPromChosen) {
+    setenv("TVO_STANDIN_FRAMES", "4", 1);
+    std::string tools;
+    for (const char* key : {"MAP", "PAR", "trce", "Bitgen", "PromGen"})
+        tools += std::string("Tool.") + key + " = " + test::StandinIse() + " " + key + "\n";
+    Tools(test::StandinIse() + " ngdbuild", "14.7", tools);
+    WriteText(Base() + ".edf", "(edif top (instance a) (instance b))\n");
+    Start();
+    MakeFlow();
+    auto runner = DispatchObject::Make<refhost::FlowRunner>();
+    EXPECT_EQ(Flow->RunAll(runner.Get()), R::eFlowRun_Success);
+    Flow->UpdateFlowState(); // as the host does before every run
+    const size_t before = Host.OutputLines().size();
+    EXPECT_EQ(Flow->RunWholeStage(runner.Get()), R::eFlowRun_Success);
+    std::vector<std::string> toolsRun;
+    for (size_t i = before; i < Host.OutputLines().size(); ++i) {
+        const std::string& line = Host.OutputLines()[i];
+        if (line.rfind("    Parameters: ", 0) == 0) {
+            const std::string args = Trim(line.substr(16));
+            toolsRun.push_back(args.substr(0, args.find(' ')));
+        }
+    }
+    EXPECT_EQ(toolsRun, (std::vector<std::string>{"Bitgen", "Bitgen"})); // the last step that can run
+    EXPECT_EQ(Stage(5)->LastRunResult(), R::eFlowRun_Success);
+    Flow->UpdateFlowState();
+    EXPECT_EQ(Stage(5)->FlowState(), S::eFlowState_None);
+    EXPECT_EQ(Flow->FlowState(), S::eFlowState_UpToDate);
+    unsetenv("TVO_STANDIN_FRAMES");
 }
 
 TEST_F(XilinxStages, TimingAnalysisRunsWhenAsked) {
