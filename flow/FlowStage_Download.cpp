@@ -5,8 +5,8 @@
 #include "host/HostObjects.h"
 #include "platform/Files.h"
 
+#include <charconv>
 #include <chrono>
-#include <cstdio>
 
 namespace tvo {
 
@@ -17,10 +17,11 @@ namespace device = dispid::TarvoDevice;
 
 constexpr int32_t Configured = 2;
 
+// Two decimals, with a point whatever the process's locale.
 std::string Fixed2(double value) {
     char text[64];
-    std::snprintf(text, sizeof text, "%.2f", value);
-    return text;
+    const auto written = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 2);
+    return std::string(text, written.ptr);
 }
 
 } // namespace

@@ -15,7 +15,6 @@ struct TReportStatistic {
     std::string Section;
     std::string Name;
     std::string Value;
-    bool operator==(const TReportStatistic&) const = default;
 };
 
 // The resource usage of a map report: the lines of its "Logic Utilization"

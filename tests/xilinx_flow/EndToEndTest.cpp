@@ -61,12 +61,14 @@ protected:
     }
     ~FlowCommand() override { unsetenv("TVO_STANDIN_FRAMES"); }
 
-    void MakeProject(const std::string& name, const std::string& netlist) {
+    // The device by name or driver kind.
+    void MakeProject(const std::string& name, const std::string& netlist,
+                     const std::string& device = "XC7VX330T-2FFG1157C") {
         std::filesystem::create_directories(Dir / name);
         WriteText(Dir / (name + "/project.ini"),
                   "[Project]\nName = top\nDocument = top.edf\nDocument = pins.ucf\n"
-                  "Device = XC7VX330T-2FFG1157C\nUserID = 1234abcd\n"
-                  "Tools = ../ise.ini\n");
+                  "Device = " +
+                      device + "\nUserID = 1234abcd\nTools = ../ise.ini\n");
         WriteText(Dir / (name + "/top.edf"), netlist);
         WriteText(Dir / (name + "/pins.ucf"), "NET \"clk\" LOC = \"AJ32\";\nNET \"clk\" TNM_NET = \"clk\";\n"
                                               "TIMESPEC \"TS_clk\" = PERIOD \"clk\" 10 ns HIGH 50%;\n");
@@ -166,11 +168,12 @@ TEST_F(FlowCommand, FromNetlistToConfiguredDevice) {
 }
 
 TEST_F(FlowCommand, ToolErrorsStopTheFlow) {
-    MakeProject("broken", std::string(Netlist) + "; TVO_STANDIN_ERROR\n");
+    MakeProject("broken", std::string(Netlist) + "; TVO_STANDIN_ERROR\n", "38");
     const HostRun run = Flow({Dir / "broken", "--download"});
     EXPECT_EQ(run.Exit, 1);
-    for (const char* line : {"stage: Build: Failure, Missing\n", "stage: Map: DidNotRun, Missing\n",
-                             "result: Failure\n", "download: DidNotRun\n", "state: 1\n"})
+    for (const char* line :
+         {"device: XC7VX330T-2FFG1157C\n", "stage: Build: Failure, Missing\n",
+          "stage: Map: DidNotRun, Missing\n", "result: Failure\n", "download: DidNotRun\n", "state: 1\n"})
         EXPECT_TRUE(Has(run.Out, line)) << line << run.Out;
     EXPECT_TRUE(Has(run.Err, "message: [ProcessFlowError] ERROR:NgdBuild:604 - logical block 'core0'"));
     EXPECT_TRUE(Has(run.Err, "message: [ProcessFlowInfo] NGDBuild - Failed To Generate File : " +
@@ -181,6 +184,8 @@ TEST_F(FlowCommand, ToolErrorsStopTheFlow) {
 TEST_F(FlowCommand, UsageErrors) {
     std::filesystem::create_directories(Dir / "bare");
     WriteText(Dir / "bare/project.ini", "[Project]\nTools = ../ise.ini\n");
+    std::filesystem::create_directories(Dir / "badid");
+    WriteText(Dir / "badid/project.ini", "[Project]\nUserID = 0x123456789\n");
     const struct {
         std::vector<std::string> Args;
         const char* Error;
@@ -190,6 +195,7 @@ TEST_F(FlowCommand, UsageErrors) {
         {{Dir / "nowhere"}, "project manifest"},
         {{Dir / "proj", "--tools", Dir / "none.ini"}, "none.ini"},
         {{Dir / "bare"}, "the project names no device"},
+        {{Dir / "badid"}, "badid/project.ini, line 2: the user id is not up to 8 hex digits: 0x123456789"},
     };
     for (const auto& c : cases) {
         const HostRun run = Flow(c.Args);

@@ -32,8 +32,8 @@ protected:
             if (const char* value = std::getenv(name)) FEnvironment.emplace_back(name, value);
     }
     ~XilinxStages() override {
-        unsetenv("XILINX");
-        unsetenv("XILINX_DSP");
+        for (const char* name : {"XILINX", "XILINX_DSP", "TVO_STANDIN_FRAMES"})
+            unsetenv(name);
         for (const auto& [name, value] : FEnvironment)
             setenv(name.c_str(), value.c_str(), 1);
     }
@@ -473,7 +473,6 @@ TEST_F(XilinxStages, ProgrammingFileForJtagThenForThePromOnCclk) {
     EXPECT_TRUE(FileExists(Base() + ".bit"));
     EXPECT_EQ(bitgen->Options->GetOption("FPGA Start-Up Clock")->GetValue(), "JtagClk");
     EXPECT_EQ(bitgen->FOutputFile, "");
-    unsetenv("TVO_STANDIN_FRAMES");
 }
 
 TEST_F(XilinxStages, PromFileOnlyForAChosenPromOrSize) {
@@ -544,7 +543,6 @@ TEST_F(XilinxStages, WholeStageRunWithoutAPromChosen) {
     Flow->UpdateFlowState();
     EXPECT_EQ(Stage(5)->FlowState(), S::eFlowState_None);
     EXPECT_EQ(Flow->FlowState(), S::eFlowState_UpToDate);
-    unsetenv("TVO_STANDIN_FRAMES");
 }
 
 TEST_F(XilinxStages, TimingAnalysisRunsWhenAsked) {
