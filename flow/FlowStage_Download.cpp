@@ -79,8 +79,8 @@ TFlowRunResult TFlowStage_Download::ProgramDevice(IDispatch* ADevice) {
         return R::eFlowRun_Failure;
     }
 
-    // Timed on the monotonic clock in microseconds: a download that takes
-    // less than a millisecond still has a rate.
+    // Timed on the monotonic clock, finer than the millisecond tick: a quick
+    // download still has a rate (and never one divided by zero).
     const auto start = std::chrono::steady_clock::now();
     StatusMessage("Downloading via JTAG");
     const int32_t bits = CallDispatch(ADevice, device::ProgramFromFile, {onDisk}).ToInt32();

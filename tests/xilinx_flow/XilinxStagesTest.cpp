@@ -351,6 +351,25 @@ TEST_F(XilinxStages, TranslateReadsTheSynthesizersNetlist) {
                         [](const DispatchArgs&) { return Variant(nullptr); });
 }
 
+// The constraints file that translate reads is merged from the project's
+// constraint documents; when it is itself the project's only one, it stays
+// as the user wrote it.
+TEST_F(XilinxStages, TranslateKeepsTheProjectsOwnConstraintsFile) {
+    WriteText(Base() + ".ucf", "NET clk LOC = AJ32;\n");
+    Manifest("Document = top.ucf\n");
+    Start();
+    MakeFlow();
+    Build()->MergeConstraintFiles();
+    EXPECT_EQ(ReadText(Base() + ".ucf"), "NET clk LOC = AJ32;\n");
+
+    WriteText(Dir / "proj/pins.ucf", "NET led LOC = AM39;\n");
+    Manifest("Document = pins.ucf\n");
+    Start();
+    MakeFlow();
+    Build()->MergeConstraintFiles();
+    EXPECT_EQ(ReadText(Base() + ".ucf"), "NET led LOC = AM39;\n");
+}
+
 TEST_F(XilinxStages, VivadoTranslateScript) {
     // Vivado's launcher stands in as a program that does nothing.
     std::filesystem::create_directories(Dir / "vivado/bin");
