@@ -46,7 +46,10 @@ void TPCBComponentInfoManager::UpdateComponentsList() {
     const DispatchPtr workspace = viewer::GetWorkspace();
     if (!client || !workspace) return;
     const DispatchPtr devices = viewer::GetGenericDeviceManager();
-    const int32_t projectCount = ItemCount(workspace, dispid::Workspace::GetProjectCount);
+    // A workspace that keeps no projects has none to offer.
+    Variant projects;
+    if (Failed(TryCallDispatch(workspace.Get(), dispid::Workspace::GetProjectCount, {}, &projects))) return;
+    const int32_t projectCount = projects.ToInt32();
     for (int32_t p = 0; p < projectCount; ++p) {
         const DispatchPtr project = Item(workspace, dispid::Workspace::GetProject, p);
         if (!project) continue;

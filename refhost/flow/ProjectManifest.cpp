@@ -4,6 +4,7 @@
 #include "platform/Files.h"
 #include "refhost/flow/IniReader.h"
 
+#include <cctype>
 #include <stdexcept>
 
 namespace tvo::refhost {
@@ -12,7 +13,7 @@ namespace {
 
 struct Reader : IniReader {
     ProjectManifest Manifest;
-    bool HasName = false, HasOutput = false, HasRelated = false;
+    bool HasName = false, HasOutput = false, HasRelated = false, HasKind = false, HasTopLevel = false;
 
     std::string Resolve(const char* value) const {
         const std::string path = NativePath(value);
@@ -39,6 +40,19 @@ struct Reader : IniReader {
             Manifest.Related = IncludeTrailingPathDelimiter(Resolve(value));
             return once(HasRelated);
         }
+        if (SameText(key, "Kind")) {
+            std::string kind = value;
+            for (char& c : kind)
+                c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            if (kind != "FPGA" && kind != "PCB" && kind != "EMBEDDED")
+                return Fail(std::string("the kind is FPGA, PCB or EMBEDDED, not '") + value + "'");
+            Manifest.Kind = kind;
+            return once(HasKind);
+        }
+        if (SameText(key, "TopLevel")) {
+            Manifest.TopLevel = Resolve(value);
+            return once(HasTopLevel);
+        }
         if (SameText(key, "Document")) {
             Manifest.Documents.push_back(Resolve(value));
             return true;
@@ -58,6 +72,12 @@ ProjectManifest ReadProjectManifest(const std::string& folder) {
     ProjectManifest& m = reader.Manifest;
     if (m.Name.empty()) m.Name = ExtractFileName(ExcludeTrailingPathDelimiter(m.Folder));
     if (m.Output.empty()) m.Output = m.Folder + m.Name;
+    if (m.TopLevel.empty())
+        for (const std::string& document : m.Documents)
+            if (SameText(ExtractFileExt(document), ".SchDoc")) {
+                m.TopLevel = document;
+                break;
+            }
     return m;
 }
 

@@ -7,6 +7,9 @@
 //     Related = ../board      ; the folder of a project this one builds for
 //     Document = src/top.edf  ; the documents, in project order (repeatable)
 //     Document = top.ucf
+//     Kind = FPGA             ; FPGA (default), PCB or EMBEDDED
+//     TopLevel = top.SchDoc   ; the top-level document (default: the first
+//                             ; schematic, ".SchDoc", among the documents)
 //
 // Paths are relative to the project folder unless absolute. Beside the
 // manifest, "project.options" keeps the project's option storage.
@@ -27,6 +30,8 @@ struct ProjectManifest {
     std::string Output;                 // full path of the design's output base file
     std::string Related;                // full path of a related project's folder, or ""
     std::vector<std::string> Documents; // full paths, in project order
+    std::string Kind = "FPGA";          // upper case: FPGA, PCB or EMBEDDED
+    std::string TopLevel;               // full path of the top-level document, or ""
 };
 
 // Reads the manifest of the project in `folder`. A missing or unreadable
