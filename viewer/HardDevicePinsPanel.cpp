@@ -933,6 +933,13 @@ void THardDevicePinsPanel::LiveUpdateClick() {
         if (const host::TimerManager timers{viewer::GetTimerManager()}) timers.Enable(ScanPinTimerID, on);
     if (const DispatchPtr sch = viewer::GetServerModule("Sch"))
         CallDispatch(sch, dispid::SchServer::SetLiveHighlighting, {on});
+    // The links first: a project that must be compiled for live update is
+    // linked afresh, and the PCB's live highlighting then starts (or ends) on
+    // the board document those links lead to. (Starting it before would have
+    // the rebuild's clearing of the links end it again at once.)
+    DispatchPtr topLevel;
+    if (FPGAProjectNeedsCompiling(FPGALevel_Project, topLevel)) ClearLinks();
+    if (RebuildRequired) RebuildIgnoringNotifications();
     if (BoardLevel_PCBDocument)
         if (const DispatchPtr pcb = viewer::GetServerModule("PCB")) {
             const std::string path = CallText(BoardLevel_PCBDocument, dispid::Document::GetFullPath);
@@ -943,9 +950,6 @@ void THardDevicePinsPanel::LiveUpdateClick() {
                 CallDispatch(pcb, dispid::PCBServer::RefreshLiveHighlighting, {path});
             }
         }
-    DispatchPtr topLevel;
-    if (FPGAProjectNeedsCompiling(FPGALevel_Project, topLevel)) ClearLinks();
-    if (RebuildRequired) RebuildIgnoringNotifications();
 }
 
 // ---------------------------------------------------------------------------

@@ -50,11 +50,12 @@ TestEntity::TestEntity(const std::vector<TestPin>& pins) {
         e.AddPin(pin);
         if (spec.Cells) {
             TBoundaryCell* control = cell(TCellFunction::eCellFunction_ControlR, "*", nullptr);
-            TBoundaryCell* output = cell(TCellFunction::eCellFunction_Output3, spec.Name, pin);
+            const std::string port = spec.Name.empty() ? "IO_" + spec.Number : spec.Name;
+            TBoundaryCell* output = cell(TCellFunction::eCellFunction_Output3, port, pin);
             output->SetControlCellNumber(control->CellNumber());
             output->SetControlCell(control);
             control->SetTargetCell(output);
-            cell(TCellFunction::eCellFunction_Input, spec.Name, pin);
+            cell(TCellFunction::eCellFunction_Input, port, pin);
         }
         switch (spec.Kind) {
         case TScanPinKind::eScanPinKind_TDI: e.TAP_TDI = pin; break;
@@ -134,6 +135,50 @@ std::string ScratchFolder::Write(const std::string& name, const std::string& tex
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     std::ofstream(path, std::ios::binary) << text;
     return path;
+}
+
+PanelOnHost::~PanelOnHost() {
+    // The panel goes while everything it reaches is still there.
+    if (panel) CloseHardDevicePinsPanel(panel->PanelName());
+    view = nullptr;
+}
+
+void PanelOnHost::Create(const std::vector<TestPin>& pins, std::vector<std::string> devicePins) {
+    // A panel made before goes first: it refers to its entity.
+    if (panel) CloseHardDevicePinsPanel(panel->PanelName());
+    view = nullptr;
+    entity = std::make_unique<TestEntity>(pins);
+    jtag = std::make_unique<FakeJTag>(log, entity.get(), std::move(devicePins));
+    view = CreateHardDevicePinsPanel(device.Device.Get(), jtag->Device.Get());
+    panel = view->Panel();
+    panel->SetVisible();
+    panel->SetState_Controls();
+}
+
+std::string PanelOnHost::Project(const std::string& name, const std::string& manifest,
+                                 const std::vector<std::pair<std::string, std::string>>& documents) {
+    folder.Write(name + "/project.ini", manifest);
+    for (const auto& [file, text] : documents)
+        folder.Write(name + "/" + file, text);
+    return design.OpenProject(folder.Path() + "/" + name).Manifest.Path;
+}
+
+std::vector<std::string> PanelOnHost::HighlightingCalls() const {
+    std::vector<std::string> calls;
+    for (const std::string& call : services.ServerCalls())
+        if (call.rfind("sch.", 0) == 0 || call.rfind("pcb.", 0) == 0) calls.push_back(call);
+    return calls;
+}
+
+ui::TreeGrid::Row* PanelOnHost::Row(const std::string& number) const {
+    for (const auto& link : panel->PinLinks())
+        if (link->PinNumber == number) return link->TreeNode;
+    return nullptr;
+}
+
+std::string PanelOnHost::Cell(const std::string& number, const char* column) const {
+    const ui::TreeGrid::Row* row = Row(number);
+    return row ? row->Value(panel->Column(column)) : "(no row)";
 }
 
 } // namespace tvo::test
