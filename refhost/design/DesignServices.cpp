@@ -246,8 +246,14 @@ DesignServices::Document& DesignServices::AttachDocument(const std::string& path
         o.On(ni::GetBusWidth, [m](const DispatchArgs&) { return Variant(int32_t(m->Width)); });
         o.On(ni::GetBusFirstIndex, [m](const DispatchArgs&) { return Variant(int32_t(m->First)); });
         o.On(ni::GetBusCountsUp, [m](const DispatchArgs&) { return Variant(int32_t(m->Upward ? 1 : 0)); });
+        // A bus port sits on its bus and on every member net.
+        Graphic* graphic = document.Model.IsPCB ? nullptr : FGraphics.back().get();
         net.Items.push_back(port);
-        net.ItemGraphics.push_back(document.Model.IsPCB ? nullptr : FGraphics.back().get());
+        net.ItemGraphics.push_back(graphic);
+        for (Net* member : model.IsBus() ? net.Members : std::vector<Net*>{}) {
+            member->Items.push_back(port);
+            member->ItemGraphics.push_back(graphic);
+        }
         document.Ports.push_back(port);
     }
 
