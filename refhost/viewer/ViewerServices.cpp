@@ -112,6 +112,11 @@ void ViewerServices::BuildClient(ReferenceHost& host) {
         return Variant();
     });
 
+    // The workbench of soft cores: the reference host places none in devices.
+    FWorkbench = NewObject("Workbench");
+    FWorkbench->On(dispid::Workbench::GetCoreForDevice, [](const DispatchArgs&) { return Variant(nullptr); });
+    host.ServeClient(c::GetWorkbench, [this](const DispatchArgs&) { return Variant(FWorkbench.Get()); });
+
     FModelTypes = NewObject("ModelTypeManager");
     host.ServeClient(c::GetModelTypeManager,
                      [this](const DispatchArgs&) { return Variant(FModelTypes.Get()); });

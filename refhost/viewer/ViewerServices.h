@@ -4,7 +4,8 @@
 // for paths, the device manager's generic device manager and device
 // families, the schematic server with its library symbols, symbol views and
 // live highlighting, the PCB server's live highlighting, the integrated-
-// library manager, and the footprint model type with its editor and views.
+// library manager, the footprint model type with its editor and views, and
+// a workbench without soft cores.
 // Everything the plug-in asks of them is kept in memory for tests and
 // commands to inspect.
 //
@@ -112,7 +113,7 @@ private:
     };
     std::vector<ComPtr<DispatchObject>> FObjects;
     ComPtr<DispatchObject> FPanelManager, FDeviceManager, FGenericDevices, FSchServer, FModelTypes,
-        FFootprintModel, FFootprintEditor, FFamilies, FPCBServer, FLibraries;
+        FFootprintModel, FFootprintEditor, FFamilies, FPCBServer, FLibraries, FWorkbench;
     std::vector<std::pair<DispatchObject*, DISPID>> FExtensions; // added to other services' objects
     std::map<std::string, Footprint> FFootprints;                // by upper-case reference
     std::map<std::string, ComPtr<DispatchObject>> FFamilyObjects; // by upper-case name
