@@ -684,6 +684,9 @@ constexpr DISPID SendWindowMessage = 900701; // (window handle, message, first p
 constexpr DISPID GetPanelManager = 900702;
 constexpr DISPID GetWorkbench = 900703;
 constexpr DISPID GetModelTypeManager = 900704;
+// (external form): shows a modal form of the plug-in in the host's windows
+// and returns when the form has a modal result (or the host gives up on it).
+constexpr DISPID RunModalForm = 900707;
 } // namespace Client
 
 // Window messages the instruments send to the host's windows.

@@ -87,6 +87,11 @@ void ViewerServices::BuildClient(ReferenceHost& host) {
         FViews.erase(std::remove(FViews.begin(), FViews.end(), view), FViews.end());
         return Variant();
     });
+    host.ServeClient(c::RunModalForm, [this](const DispatchArgs& a) {
+        ++FModalForms;
+        if (FModalHandler) FModalHandler(a.Object(0));
+        return Variant();
+    });
     host.ServeClient(c::GetDisplayTextForPath,
                      [](const DispatchArgs& a) { return Variant(ExtractFileName(NativePath(a.Str(0)))); });
     host.ServeClient(c::SendWindowMessage, [this](const DispatchArgs& a) {

@@ -16,6 +16,7 @@
 #include "platform/DispatchObject.h"
 #include "refhost/ReferenceHost.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -75,6 +76,14 @@ public:
     // A parameter of a device family of the device manager.
     void SetFamilyParameter(const std::string& family, const std::string& name, const std::string& value);
 
+    // Runs a modal form of the plug-in (an external form whose controls a
+    // renderer reads and drives through GetControls and PerformControlEvent)
+    // until it has a modal result; without a handler a modal form is left at
+    // once, cancelled. ModalForms counts the forms run.
+    using ModalHandler = std::function<void(const DispatchPtr& form)>;
+    void SetModalHandler(ModalHandler handler) { FModalHandler = std::move(handler); }
+    int ModalForms() const { return FModalForms; }
+
     // Calls to the schematic and PCB servers' live highlighting and to the
     // integrated-library manager, in order: "sch.DISPID(arguments)",
     // "pcb.DISPID(arguments)", "library.DISPID(arguments)".
@@ -120,6 +129,8 @@ private:
     std::map<std::string, std::map<std::string, std::string>> FFamilyParameters;
     std::string FGenericReference, FGenericLibrary, FGenericBSDLPath;
     std::vector<std::string> FServerCalls;
+    ModalHandler FModalHandler;
+    int FModalForms = 0;
     std::vector<ProcessRun> FProcessRuns;
     std::vector<WindowMessage> FWindowMessages;
     std::vector<DispatchPtr> FViews;
