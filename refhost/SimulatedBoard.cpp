@@ -4,6 +4,7 @@
 #include "platform/Files.h"
 #include "refhost/sim/StateText.h"
 
+#include <algorithm>
 #include <cctype>
 #include <stdexcept>
 
@@ -62,13 +63,22 @@ void SimulatedBoard::DrivePin(size_t index, const std::string& pin, int level, u
     FDrives.at(index)[Upper(pin)] = {level ? 1 : 0, toggleMs};
 }
 
-int SimulatedBoard::PinLevel(size_t index, const std::string& pin) const {
+const SimulatedBoard::PinDrive* SimulatedBoard::FindDrive(size_t index, std::string_view pin) const {
     const auto& drives = FDrives.at(index);
-    const auto it = drives.find(Upper(pin));
-    if (it == drives.end()) return 0;
-    const PinDrive& drive = it->second;
+    // Pin numbers come in upper case as a rule: no copy for them.
+    const bool upper = std::none_of(pin.begin(), pin.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+    const auto it = upper ? drives.find(pin) : drives.find(Upper(std::string(pin)));
+    return it == drives.end() ? nullptr : &it->second;
+}
+
+int SimulatedBoard::LevelNow(const PinDrive& drive) const {
     const bool toggled = drive.ToggleMs != 0 && (Now() / drive.ToggleMs) % 2 == 1;
     return drive.Level ^ (toggled ? 1 : 0);
+}
+
+int SimulatedBoard::PinLevel(size_t index, std::string_view pin) const {
+    const PinDrive* drive = FindDrive(index, pin);
+    return drive ? LevelNow(*drive) : 0;
 }
 
 void SimulatedBoard::LearnPins(size_t index, const DispatchPtr& driver) {
@@ -92,14 +102,15 @@ void SimulatedBoard::CapturePins(size_t index, BitVector& capture) const {
     for (const auto& [pin, drive] : FDrives[index]) {
         const auto it = cells.find(pin);
         if (it != cells.end() && it->second >= 0 && static_cast<size_t>(it->second) < capture.Size())
-            capture.Set(static_cast<size_t>(it->second), PinLevel(index, pin) != 0);
+            capture.Set(static_cast<size_t>(it->second), LevelNow(drive) != 0);
     }
 }
 
 void SimulatedBoard::ProbePins(size_t index, HostJTagDevice& device) {
     device.SetPinProbe([this, index](const std::string& pin) -> std::optional<int> {
-        if (!FDrives[index].count(Upper(pin))) return std::nullopt;
-        return PinLevel(index, pin);
+        const PinDrive* drive = FindDrive(index, pin);
+        if (!drive) return std::nullopt;
+        return LevelNow(*drive);
     });
 }
 
@@ -140,7 +151,7 @@ void SimulatedBoard::LoadState(const std::string& path) {
     if (!text) throw std::runtime_error("cannot read the board state " + path);
     try {
         const StateText state = StateText::Parse(*text);
-        std::vector<std::map<std::string, PinDrive>> drives(FDrives.size());
+        std::vector<PinDriveMap> drives(FDrives.size());
         for (size_t d = 0; d < drives.size(); ++d) {
             const std::string prefix = "d" + std::to_string(d) + ".";
             const uint64_t count = state.Get(prefix + "drives", 0);

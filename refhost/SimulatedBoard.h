@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -48,9 +49,10 @@ public:
     // position; throws std::out_of_range for an index outside the chain.
     void DrivePin(size_t index, const std::string& pin, int level, uint32_t toggleMs = 0);
     // The drives of a device, by upper-case pin number.
-    const std::map<std::string, PinDrive>& PinDrives(size_t index) const { return FDrives.at(index); }
+    using PinDriveMap = std::map<std::string, PinDrive, std::less<>>;
+    const PinDriveMap& PinDrives(size_t index) const { return FDrives.at(index); }
     // The level a pin shows now (0 for a pin the board does not drive).
-    int PinLevel(size_t index, const std::string& pin) const;
+    int PinLevel(size_t index, std::string_view pin) const;
     // The board's time in ms, from a clock of the host (without one it stays 0).
     void SetClock(std::function<uint64_t()> clock) { FClock = std::move(clock); }
     uint64_t Now() const { return FClock ? FClock() : 0; }
@@ -69,12 +71,14 @@ private:
     void LearnPins(size_t index, const DispatchPtr& driver);
     void CapturePins(size_t index, BitVector& capture) const;
     void ProbePins(size_t index, HostJTagDevice& device);
+    const PinDrive* FindDrive(size_t index, std::string_view pin) const;
+    int LevelNow(const PinDrive& drive) const;
 
     std::unique_ptr<ChainSimulator> FSimulator;
     ComPtr<JtagChannel> FChannel;
     std::vector<ComPtr<HostTarvoDevice>> FDevices;
     std::vector<ComPtr<HostJTagDevice>> FJTagDevices;
-    std::vector<std::map<std::string, PinDrive>> FDrives;
+    std::vector<PinDriveMap> FDrives;
     std::vector<std::unordered_map<std::string, int32_t>> FObserveCells;
     std::function<uint64_t()> FClock;
 };

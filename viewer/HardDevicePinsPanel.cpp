@@ -819,61 +819,73 @@ void THardDevicePinsPanel::UpdatePinStates() {
                          {CallText(BoardLevel_PCBDocument, dispid::Document::GetFullPath)});
 }
 
-void THardDevicePinsPanel::PerformNetLinkUpdate(const TNetLink& ALink, const TDocumentLink& ADocument,
-                                                int32_t AValue) {
-    if (std::find(ALink.Documents.begin(), ALink.Documents.end(), &ADocument) == ALink.Documents.end()) return;
+namespace {
+
+// What shows a link's value: the net's PCB net, the graphical objects of its
+// items and wires, and those of its bus's wires.
+void FindDisplays(TNetLink& ALink) {
+    if (ALink.DisplaysFound) return;
     namespace n = dispid::Net;
     const DispatchPtr& net = ALink.TargetNet;
+    ALink.PCBNet = CallObject(net, n::GetPCBNet);
+    const auto graphic = [](const DispatchPtr& item, std::vector<DispatchPtr>& into) {
+        if (!item) return;
+        if (DispatchPtr object = CallObject(item, dispid::NetItem::GetGraphicalObject))
+            into.push_back(std::move(object));
+    };
+    for (int32_t i = 0, count = CallInt(net, n::GetItemCount); i < count; ++i)
+        graphic(CallObject(net, n::GetItem, {i}), ALink.Graphics);
+    for (int32_t i = 0, count = CallInt(net, n::GetWireCount); i < count; ++i)
+        graphic(CallObject(net, n::GetWire, {i}), ALink.Graphics);
+    if (const DispatchPtr bus = CallObject(net, n::GetBus))
+        for (int32_t i = 0, count = CallInt(bus, n::GetWireCount); i < count; ++i)
+            graphic(CallObject(bus, n::GetWire, {i}), ALink.BusGraphics);
+    ALink.DisplaysFound = true;
+}
+
+} // namespace
+
+void THardDevicePinsPanel::PerformNetLinkUpdate(TNetLink& ALink, const TDocumentLink& ADocument, int32_t AValue) {
+    if (std::find(ALink.Documents.begin(), ALink.Documents.end(), &ADocument) == ALink.Documents.end()) return;
+    FindDisplays(ALink);
     if (SameText(ADocument.Kind, "PCB")) {
-        if (const DispatchPtr pcbNet = CallObject(net, n::GetPCBNet))
-            CallDispatch(pcbNet, dispid::PCBNet::SetHighlight, {AValue == 1 ? 2 : 1});
+        if (ALink.PCBNet) CallDispatch(ALink.PCBNet, dispid::PCBNet::SetHighlight, {AValue == 1 ? 2 : 1});
         return;
     }
     if (!SameText(ADocument.Kind, "SCH")) return;
+    namespace g = dispid::GraphicalObject;
     const bool busBit = ALink.NetLinkKind == TNetLinkKind::eNetLink_Bus && ALink.BitIndex >= 0;
+    if (!busBit) {
+        const Variant text(std::to_string(AValue));
+        for (const DispatchPtr& object : ALink.Graphics)
+            CallDispatch(object, g::SetLiveHighlightText, {text});
+        return;
+    }
     // A bus display holds 32 bits at most; a higher bit has nowhere to go.
-    if (busBit && ALink.BitIndex >= 32) return;
-    const auto show = [&](const DispatchPtr& item) {
-        const DispatchPtr object = item ? CallObject(item, dispid::NetItem::GetGraphicalObject) : nullptr;
-        if (!object) return;
-        namespace g = dispid::GraphicalObject;
-        if (busBit)
-            CallDispatch(object, g::SetLiveHighlightText,
-                         {WithBusBit(CallText(object, g::GetLiveHighlightText), ALink.BitIndex, AValue != 0)});
-        else
-            CallDispatch(object, g::SetLiveHighlightText, {std::to_string(AValue)});
+    if (ALink.BitIndex >= 32) return;
+    const auto showBit = [&](const DispatchPtr& object) {
+        CallDispatch(object, g::SetLiveHighlightText,
+                     {WithBusBit(CallText(object, g::GetLiveHighlightText), ALink.BitIndex, AValue != 0)});
     };
-    for (int32_t i = 0, count = CallInt(net, n::GetItemCount); i < count; ++i)
-        show(CallObject(net, n::GetItem, {i}));
-    for (int32_t i = 0, count = CallInt(net, n::GetWireCount); i < count; ++i)
-        show(CallObject(net, n::GetWire, {i}));
+    for (const DispatchPtr& object : ALink.Graphics)
+        showBit(object);
     // The wires of the whole bus show its value as a hexadecimal number: only
     // a bus bit may touch them (a plain value written there would lose the
-    // other bits; the wire's own bus link takes care of its bit).
-    if (busBit)
-        if (const DispatchPtr bus = CallObject(net, n::GetBus))
-            for (int32_t i = 0, count = CallInt(bus, n::GetWireCount); i < count; ++i)
-                show(CallObject(bus, n::GetWire, {i}));
+    // other bits; a wire's own bus link takes care of its bit).
+    for (const DispatchPtr& object : ALink.BusGraphics)
+        showBit(object);
 }
 
 void THardDevicePinsPanel::ResetLiveHighlight(TScanPinLink& ALink) {
-    namespace n = dispid::Net;
     for (const auto& link : ALink.NetLinks) {
-        const DispatchPtr& net = link->TargetNet;
-        if (const DispatchPtr pcbNet = CallObject(net, n::GetPCBNet)) {
-            CallDispatch(pcbNet, dispid::PCBNet::SetHighlight, {0});
+        FindDisplays(*link);
+        if (link->PCBNet) {
+            CallDispatch(link->PCBNet, dispid::PCBNet::SetHighlight, {0});
             continue;
         }
-        const auto clear = [](const DispatchPtr& item) {
-            if (!item) return;
-            if (const DispatchPtr object = CallObject(item, dispid::NetItem::GetGraphicalObject))
-                CallDispatch(object, dispid::GraphicalObject::SetLiveHighlightText, {std::string()});
-        };
         // The wires too: they show the value as well as the items.
-        for (int32_t i = 0, count = CallInt(net, n::GetItemCount); i < count; ++i)
-            clear(CallObject(net, n::GetItem, {i}));
-        for (int32_t i = 0, count = CallInt(net, n::GetWireCount); i < count; ++i)
-            clear(CallObject(net, n::GetWire, {i}));
+        for (const DispatchPtr& object : link->Graphics)
+            CallDispatch(object, dispid::GraphicalObject::SetLiveHighlightText, {std::string()});
     }
 }
 

@@ -153,7 +153,7 @@ private:
     // Live update.
     void SetPinUpdateEnabled(TScanPinLink& ALink, bool AEnabled);
     void ResetLiveHighlight(TScanPinLink& ALink);
-    void PerformNetLinkUpdate(const TNetLink& ALink, const TDocumentLink& ADocument, int32_t AValue);
+    void PerformNetLinkUpdate(TNetLink& ALink, const TDocumentLink& ADocument, int32_t AValue);
     void LiveUpdateClick();
     void SetRowLiveUpdate(ui::TreeGrid::Row& ARow, bool AEnabled);
     void RestrictPreviewsToLivePins();

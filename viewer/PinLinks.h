@@ -28,9 +28,14 @@ struct TNetLink {
     int32_t BitIndex = -1;
     DispatchPtr FPGAProject_Port; // the port of a bus bit
     TNetLinkKind NetLinkKind = TNetLinkKind::eNetLink_Wire;
-    // The documents the net has items on, found when the link is made (the
-    // links are rebuilt whenever a document of the design changes).
+    // The documents the net has items on, found when the link is made, and
+    // what shows the pin's value, found at the first update (the links are
+    // rebuilt whenever a document of the design changes).
     std::vector<const TDocumentLink*> Documents;
+    bool DisplaysFound = false;
+    DispatchPtr PCBNet;                   // the net on the board, or null
+    std::vector<DispatchPtr> Graphics;    // of the net's items and wires
+    std::vector<DispatchPtr> BusGraphics; // of the wires of the net's bus
 };
 
 // One document holding a linked net; its kind ("SCH", "PCB") decides how a

@@ -152,7 +152,12 @@ std::vector<const TDocumentLink*> THardDevicePinsPanel::DocumentsOfNet(const Dis
 
 void THardDevicePinsPanel::AddNetLink(TScanPinLink& APin, const DispatchPtr& ANet, TNetLinkKind AKind,
                                       int32_t ABitIndex, const DispatchPtr& APort) {
-    auto link = std::make_unique<TNetLink>(TNetLink{&APin, ANet, ABitIndex, APort, AKind, {}});
+    auto link = std::make_unique<TNetLink>();
+    link->ScanPinLink = &APin;
+    link->TargetNet = ANet;
+    link->BitIndex = ABitIndex;
+    link->FPGAProject_Port = APort;
+    link->NetLinkKind = AKind;
     link->Documents = DocumentsOfNet(ANet);
     APin.NetLinks.push_back(std::move(link));
     if (AKind != TNetLinkKind::eNetLink_Wire) return;
@@ -160,8 +165,11 @@ void THardDevicePinsPanel::AddNetLink(TScanPinLink& APin, const DispatchPtr& ANe
     if (const DispatchPtr bus = CallObject(ANet, dispid::Net::GetBus)) {
         const int32_t bit = CallInt(ANet, dispid::Net::GetBusBitIndex);
         if (bit >= 0) {
-            auto busLink = std::make_unique<TNetLink>(
-                TNetLink{&APin, bus, bit, nullptr, TNetLinkKind::eNetLink_Bus, {}});
+            auto busLink = std::make_unique<TNetLink>();
+            busLink->ScanPinLink = &APin;
+            busLink->TargetNet = bus;
+            busLink->BitIndex = bit;
+            busLink->NetLinkKind = TNetLinkKind::eNetLink_Bus;
             busLink->Documents = DocumentsOfNet(bus);
             APin.NetLinks.push_back(std::move(busLink));
         }
