@@ -14,12 +14,14 @@ using InspectorRow = ui::PropertyInspector::Row;
 const char* const Unspecified = "Unspecified";
 
 bool IsPickOption(const TFPGAOption_Abstract& option) {
-    return option.Kind == TFPGAOptionKind::eFPGAOption_Boolean || option.Kind == TFPGAOptionKind::eFPGAOption_Enum;
+    return option.Kind == TFPGAOptionKind::eFPGAOption_Boolean ||
+           option.Kind == TFPGAOptionKind::eFPGAOption_Enum;
 }
 
 TFPGAOption_Abstract* OptionOf(const InspectorRow& row) {
-    return row.Kind() == ui::PropertyInspector::RowKind::Category ? nullptr
-                                                                  : static_cast<TFPGAOption_Abstract*>(row.Data);
+    return row.Kind() == ui::PropertyInspector::RowKind::Category
+               ? nullptr
+               : static_cast<TFPGAOption_Abstract*>(row.Data);
 }
 
 // A bound of a spin row: the option's text read as a number (0 when it is none).
@@ -61,7 +63,9 @@ TFPGAOptionsFrame::TFPGAOptionsFrame(std::string AName, TChangeCallback OnChange
     Inspector->OnDrawCaption = [this](const InspectorRow& row, ui::DrawStyle& style) {
         InspectorDrawCaption(row, style);
     };
-    Inspector->OnDrawValue = [this](const InspectorRow& row, ui::DrawStyle& style) { InspectorDrawValue(row, style); };
+    Inspector->OnDrawValue = [this](const InspectorRow& row, ui::DrawStyle& style) {
+        InspectorDrawValue(row, style);
+    };
     Inspector->OnEditing = [this](InspectorRow& row, bool& allow) { InspectorEditing(row, allow); };
     Inspector->OnEdited = [this](InspectorRow& row) { InspectorEdited(row); };
 }
@@ -103,9 +107,11 @@ void TFPGAOptionsFrame::BuildRows(bool AReset) {
     if (FOptions)
         for (int32_t i = 0; i < FOptions->GetOptionCount(); ++i) {
             TFPGAOption_Abstract& option = *FOptions->GetOptionAt(i);
-            if (!FOptions->Applies(option, FDevice, FTool) || (option.Advanced && !FShowedAdvancedMode)) continue;
+            if (!FOptions->Applies(option, FDevice, FTool) || (option.Advanced && !FShowedAdvancedMode))
+                continue;
             InspectorRow*& category = FSectionList[UpperCase(option.Section)];
-            if (!category) category = &Inspector->AddRow(ui::PropertyInspector::RowKind::Category, option.Section);
+            if (!category)
+                category = &Inspector->AddRow(ui::PropertyInspector::RowKind::Category, option.Section);
             AddOptionRow(option, *category, AReset);
         }
     for (const auto& row : Inspector->Rows())
@@ -120,7 +126,8 @@ void TFPGAOptionsFrame::AddOptionRow(TFPGAOption_Abstract& AOption, InspectorRow
         AOption.TemporaryActive = true;
     }
     if (!AOption.WasLoaded)
-        AOption.TemporaryUnspecified = !AOption.TemporaryActive || SameText(AOption.TemporaryValue, Unspecified);
+        AOption.TemporaryUnspecified =
+            !AOption.TemporaryActive || SameText(AOption.TemporaryValue, Unspecified);
     const std::string shown = !AOption.TemporaryUnspecified ? AOption.GetValue()
                               : pick                        ? std::string(Unspecified)
                                                             : AOption.GetDefaultValue();

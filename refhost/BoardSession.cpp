@@ -89,7 +89,8 @@ BoardOptions TakeBoardOptions(ArgList& args, bool indexed, bool serving) {
     for (const std::string& drive : args.TakeAllOptions("--pin")) {
         PinDriveOption option = PinDrive(drive, "--pin");
         option.Level = ParseInt(option.Pin.substr(option.Pin.find('=') + 1), "--pin level");
-        if (*option.Level != 0 && *option.Level != 1) throw UsageError("--pin takes the level 0 or 1: " + drive);
+        if (*option.Level != 0 && *option.Level != 1)
+            throw UsageError("--pin takes the level 0 or 1: " + drive);
         option.Pin.erase(option.Pin.find('='));
         options.Drives.push_back(std::move(option));
     }
@@ -120,7 +121,6 @@ BoardOptions TakeBoardOptions(ArgList& args, bool indexed, bool serving) {
     return options;
 }
 
-
 BoardSession::BoardSession(CommandContext& context, const BoardOptions& options,
                            const std::optional<std::string>& kind)
     : FContext(context), FOptions(options) {
@@ -139,7 +139,8 @@ BoardSession::BoardSession(CommandContext& context, const BoardOptions& options,
     for (const PinDriveOption& drive : options.Drives) {
         if (drive.Index >= FBoard->DeviceCount())
             throw UsageError("pin " + drive.Pin + ": chain index " + std::to_string(drive.Index) +
-                             " is outside the chain of " + std::to_string(FBoard->DeviceCount()) + " devices");
+                             " is outside the chain of " + std::to_string(FBoard->DeviceCount()) +
+                             " devices");
         // A new level makes the pin steady; a toggle keeps the level it starts from.
         SimulatedBoard::PinDrive now;
         const auto& drives = FBoard->PinDrives(drive.Index);
@@ -169,7 +170,8 @@ void BoardSession::Serve() {
     FContext.Out << "bitbang: " << names[static_cast<int>(server.ServeOne(limit))] << std::endl;
 }
 
-DispatchPtr BindDriver(CommandContext& context, BoardSession& session, const std::string& kind, int32_t index) {
+DispatchPtr BindDriver(CommandContext& context, BoardSession& session, const std::string& kind,
+                       int32_t index) {
     DispatchPtr driver = context.Driver(kind);
     session.Board().BindDriver(static_cast<size_t>(index), driver);
     return driver;

@@ -42,7 +42,8 @@ BoardOptions TakeBoardOptions(ArgList& args, bool indexed, bool serving);
 // and saved.
 class BoardSession {
 public:
-    BoardSession(CommandContext& context, const BoardOptions& options, const std::optional<std::string>& kind);
+    BoardSession(CommandContext& context, const BoardOptions& options,
+                 const std::optional<std::string>& kind);
     ~BoardSession();
     SimulatedBoard& Board() { return *FBoard; }
     void Finish();
@@ -56,7 +57,8 @@ private:
 };
 
 // The driver of a kind, bound to the device at an index.
-DispatchPtr BindDriver(CommandContext& context, BoardSession& session, const std::string& kind, int32_t index);
+DispatchPtr BindDriver(CommandContext& context, BoardSession& session, const std::string& kind,
+                       int32_t index);
 
 // What a board command's --help says of --chain and of the pin options.
 extern const char* ChainHelp;

@@ -119,7 +119,8 @@ int RunViewer(CommandContext& context, const std::vector<std::string>& argsIn) {
     // The first board component that may be this device, as a person would pick it.
     const ui::Node components = Controls(panelView, "ComboBox_PCBComponent");
     const std::string items = components.Value("items");
-    if (!items.empty()) Perform(panelView, "ComboBox_PCBComponent", "select", items.substr(0, items.find('\n')));
+    if (!items.empty())
+        Perform(panelView, "ComboBox_PCBComponent", "select", items.substr(0, items.find('\n')));
     Perform(panelView, "CheckBox_LiveUpdate", "check", "true");
 
     std::ostream& out = context.Out;
@@ -134,19 +135,22 @@ int RunViewer(CommandContext& context, const std::vector<std::string>& argsIn) {
     }
     out << std::flush;
     if (host.Loop().FailedTimerCalls() != 0)
-        context.Err << "tvo-host: " << host.Loop().FailedTimerCalls() << " timer call(s) of the viewer failed\n";
+        context.Err << "tvo-host: " << host.Loop().FailedTimerCalls()
+                    << " timer call(s) of the viewer failed\n";
     session.Finish();
     return host.Loop().FailedTimerCalls() == 0 ? 0 : 1;
 }
 
 const CommandRegistration viewerCommand{
     {"viewer",
-     "<kind> [--project DIR] [--board DIR] [--target NAME] [--ticks N] [--all-pins] [--index N] [--chain ...] "
+     "<kind> [--project DIR] [--board DIR] [--target NAME] [--ticks N] [--all-pins] [--index N] [--chain "
+     "...] "
      "[--board-state FILE] [--pin [N:]PIN=0|1]... [--toggle [N:]PIN=MS]...",
-     std::string("run the device's viewer and pins panel on the simulated board with the FPGA project and the "
-                 "board project (folders with a project.ini), sampling every 100 ms; after each of N ticks "
-                 "(default 10) print the rack strip, the linked pins of the grid (all with --all-pins) and the "
-                 "displays the panel changed; ") +
+     std::string(
+         "run the device's viewer and pins panel on the simulated board with the FPGA project and the "
+         "board project (folders with a project.ini), sampling every 100 ms; after each of N ticks "
+         "(default 10) print the rack strip, the linked pins of the grid (all with --all-pins) and the "
+         "displays the panel changed; ") +
          PinHelp,
      RunViewer}};
 

@@ -9,9 +9,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <functional>
-#include <cstdio>
 
 namespace tvo {
 
@@ -99,7 +99,7 @@ std::string WithBusBit(std::string_view text, int32_t bit, bool set) {
         const int digit = std::isdigit(static_cast<unsigned char>(c)) ? c - '0'
                           : (c >= 'a' && c <= 'f')                    ? c - 'a' + 10
                           : (c >= 'A' && c <= 'F')                    ? c - 'A' + 10
-                                                                       : -1;
+                                                                      : -1;
         if (digit < 0 || value > 0x0FFFFFFF) {
             value = 0;
             break;
@@ -302,11 +302,11 @@ void THardDevicePinsPanel::CreateInformationFields() {
         }
     };
     group("GroupBox_TAPPins", "TAP Controller Pins", {"TDI", "TDO", "TMS", "TCK", "TRST"}, "");
-    group("GroupBox_Instructions", "Instructions", {"CLAMP", "USERCODE", "IDCODE", "EXTEST", "SAMPLE", "HIGHZ"},
-          "Not Defined");
+    group("GroupBox_Instructions", "Instructions",
+          {"CLAMP", "USERCODE", "IDCODE", "EXTEST", "SAMPLE", "HIGHZ"}, "Not Defined");
     group("GroupBox_General", "General",
-          {"Max Clock Speed", "Clock Halt Mode", "Compliance", "Entity Name", "Conformance", "Boundary Length",
-           "Instruction Length", "BSDL Filename", "Pin Count", "ID-Code"},
+          {"Max Clock Speed", "Clock Halt Mode", "Compliance", "Entity Name", "Conformance",
+           "Boundary Length", "Instruction Length", "BSDL Filename", "Pin Count", "ID-Code"},
           "");
 }
 
@@ -375,7 +375,8 @@ THardDevicePinsPanel::~THardDevicePinsPanel() {
     }
     try {
         if (ScanPinTimerID != 0)
-            if (const host::TimerManager timers{viewer::GetTimerManager()}) timers.RemoveHandler(ScanPinTimerID);
+            if (const host::TimerManager timers{viewer::GetTimerManager()})
+                timers.RemoveHandler(ScanPinTimerID);
     } catch (...) {
     }
     // The host may still hold the callbacks: from now on they do nothing.
@@ -428,7 +429,8 @@ void THardDevicePinsPanel::AfterConstruction() {
     if (jtag)
         if (const DispatchPtr information = jtag.GetDeviceInformation()) {
             const DispatchPtr devices = viewer::ClientObject(dispid::Client::GetDeviceManager);
-            const DispatchPtr families = viewer::OptionalObject(devices, dispid::DeviceManager::GetFamilyManager);
+            const DispatchPtr families =
+                viewer::OptionalObject(devices, dispid::DeviceManager::GetFamilyManager);
             const DispatchPtr family =
                 viewer::OptionalObject(families, dispid::FamilyManager::GetFamilyByName,
                                        {CallText(information, dispid::DeviceInformation::GetFamilyName)});
@@ -469,7 +471,8 @@ void THardDevicePinsPanel::WriteSettings() {
     if (!FSettingsRead) return;
     const host::OptionsManager options{viewer::ClientObject(dispid::Client::GetOptionsManager)};
     if (!options) return;
-    options.WriteBoolean(SettingsSection, SettingsGroup, AutoInstallKey, CheckBox_AutoInstallLibrary->Checked());
+    options.WriteBoolean(SettingsSection, SettingsGroup, AutoInstallKey,
+                         CheckBox_AutoInstallLibrary->Checked());
     for (const ColumnItem& column : FColumnItems)
         options.WriteBoolean(SettingsSection, SettingsGroup, ui::StripAccelerator(column.Caption),
                              column.Item->Checked);
@@ -477,13 +480,15 @@ void THardDevicePinsPanel::WriteSettings() {
 
 void THardDevicePinsPanel::ApplyColumnVisibility() {
     for (const ColumnItem& column : FColumnItems)
-        PinList->ColumnAt(PinList->ColumnIndex(column.Column)).Visible = column.Item->Checked && column.Item->Visible;
+        PinList->ColumnAt(PinList->ColumnIndex(column.Column)).Visible =
+            column.Item->Checked && column.Item->Visible;
 }
 
 void THardDevicePinsPanel::SetIOStandardItemsVisible(bool AVisible) {
     for (ColumnItem& column : FColumnItems) {
         const std::string_view name = column.Column;
-        if (name == "PinColumn_IOStandard" || name == "PinColumn_SlewRate" || name == "PinColumn_DriveStrength")
+        if (name == "PinColumn_IOStandard" || name == "PinColumn_SlewRate" ||
+            name == "PinColumn_DriveStrength")
             column.Item->Visible = AVisible;
     }
     ApplyColumnVisibility();
@@ -527,8 +532,9 @@ bool THardDevicePinsPanel::LiveUpdateNet(IDispatch* ANet, bool AUpdateEnabled) {
     PinList->BeginUpdate();
     for (const auto& link : ScanPinLinks_UnSorted) {
         if (!link->TreeNode) continue;
-        const bool linked = std::any_of(link->NetLinks.begin(), link->NetLinks.end(),
-                                        [&](const auto& net) { return ANet && net->TargetNet.Get() == ANet; });
+        const bool linked = std::any_of(link->NetLinks.begin(), link->NetLinks.end(), [&](const auto& net) {
+            return ANet && net->TargetNet.Get() == ANet;
+        });
         if (!linked) continue;
         matched = true;
         SetRowLiveUpdate(*link->TreeNode, AUpdateEnabled);
@@ -610,12 +616,10 @@ void THardDevicePinsPanel::FillInformationFields() {
         const DispatchPtr pin = CallObject(entity, operation);
         InformationField(field).Caption = pin ? CallText(pin, dispid::ScanPin::GetPinNumber) : std::string();
     }
-    const std::pair<const char*, DISPID> instructions[] = {{"EXTEST", e::GetInstruction_EXTEST},
-                                                           {"SAMPLE", e::GetInstruction_SAMPLE},
-                                                           {"IDCODE", e::GetInstruction_IDCODE},
-                                                           {"USERCODE", e::GetInstruction_USERCODE},
-                                                           {"CLAMP", e::GetInstruction_CLAMP},
-                                                           {"HIGHZ", e::GetInstruction_HIGHZ}};
+    const std::pair<const char*, DISPID> instructions[] = {
+        {"EXTEST", e::GetInstruction_EXTEST}, {"SAMPLE", e::GetInstruction_SAMPLE},
+        {"IDCODE", e::GetInstruction_IDCODE}, {"USERCODE", e::GetInstruction_USERCODE},
+        {"CLAMP", e::GetInstruction_CLAMP},   {"HIGHZ", e::GetInstruction_HIGHZ}};
     for (const auto& [field, operation] : instructions)
         InformationField(field).Caption = InstructionText(CallInt(entity, operation), length);
     char speed[64];
@@ -725,7 +729,8 @@ void THardDevicePinsPanel::BuildPinLinks() {
         if (const DispatchPtr information = jtag.GetDeviceInformation()) {
             const int32_t devicePinCount = CallInt(information, dispid::DeviceInformation::GetDevicePinCount);
             for (int32_t i = 0; i < devicePinCount; ++i)
-                if (DispatchPtr devicePin = CallObject(information, dispid::DeviceInformation::GetDevicePin, {i})) {
+                if (DispatchPtr devicePin =
+                        CallObject(information, dispid::DeviceInformation::GetDevicePin, {i})) {
                     std::string number = CallText(devicePin, dispid::DevicePin::GetPinNumber);
                     for (char& c : number)
                         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -845,8 +850,10 @@ void FindDisplays(TNetLink& ALink) {
 
 } // namespace
 
-void THardDevicePinsPanel::PerformNetLinkUpdate(TNetLink& ALink, const TDocumentLink& ADocument, int32_t AValue) {
-    if (std::find(ALink.Documents.begin(), ALink.Documents.end(), &ADocument) == ALink.Documents.end()) return;
+void THardDevicePinsPanel::PerformNetLinkUpdate(TNetLink& ALink, const TDocumentLink& ADocument,
+                                                int32_t AValue) {
+    if (std::find(ALink.Documents.begin(), ALink.Documents.end(), &ADocument) == ALink.Documents.end())
+        return;
     FindDisplays(ALink);
     if (SameText(ADocument.Kind, "PCB")) {
         if (ALink.PCBNet) CallDispatch(ALink.PCBNet, dispid::PCBNet::SetHighlight, {AValue == 1 ? 2 : 1});
@@ -912,7 +919,8 @@ std::vector<Row*> THardDevicePinsPanel::PinRows(bool ASelectedOnly) const {
     return rows;
 }
 
-void THardDevicePinsPanel::SetRowsLiveUpdate(const std::vector<Row*>& ARows, bool AEnabled, bool AForgetValues) {
+void THardDevicePinsPanel::SetRowsLiveUpdate(const std::vector<Row*>& ARows, bool AEnabled,
+                                             bool AForgetValues) {
     PinList->BeginUpdate();
     for (Row* row : ARows) {
         SetRowLiveUpdate(*row, AEnabled);

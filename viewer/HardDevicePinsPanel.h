@@ -209,10 +209,10 @@ private:
     std::vector<ColumnItem> FColumnItems;
     std::map<std::string, ui::Label*> FInformationFields;
     // The grid's columns.
-    int PinColumn_PinName, PinColumn_IO, PinColumn_Kind, PinColumn_BankNumber, PinColumn_IOPin, PinColumn_VREFPin,
-        PinColumn_CLKPin, PinColumn_ConfigPin, PinColumn_LiveUpdate, PinColumn_Value, PinColumn_Number,
-        PinColumn_PortName, PinColumn_PortDirection, PinColumn_IOStandard, PinColumn_SlewRate,
-        PinColumn_DriveStrength;
+    int PinColumn_PinName, PinColumn_IO, PinColumn_Kind, PinColumn_BankNumber, PinColumn_IOPin,
+        PinColumn_VREFPin, PinColumn_CLKPin, PinColumn_ConfigPin, PinColumn_LiveUpdate, PinColumn_Value,
+        PinColumn_Number, PinColumn_PortName, PinColumn_PortDirection, PinColumn_IOStandard,
+        PinColumn_SlewRate, PinColumn_DriveStrength;
 };
 
 // The host's view of the pins panel: a server panel listed under the

@@ -22,6 +22,15 @@ DispatchPtr GetGenericDeviceManager() {
     return OptionalObject(devices, dispid::DeviceManager::GetGenericDeviceManager);
 }
 
+std::string ProjectKind(const std::string& projectPath) {
+    const host::Client client = host::Client::GetClient();
+    if (!client) return {};
+    Variant kind;
+    if (Failed(TryCallDispatch(client.Get(), dispid::Client::GetProjectKind, {projectPath}, &kind)))
+        return {};
+    return kind.ToString();
+}
+
 void StartServer(const std::string& name) {
     if (const host::Client client = host::Client::GetClient())
         client.Call(dispid::Client::StartServer, {name});

@@ -42,9 +42,8 @@ std::string TPCBComponentInfo::Description() const {
 void TPCBComponentInfoManager::UpdateComponentsList() {
     FComponentInfos.clear();
     if (FLibraryReference.empty()) return;
-    const host::Client client = host::Client::GetClient();
     const DispatchPtr workspace = viewer::GetWorkspace();
-    if (!client || !workspace) return;
+    if (!workspace) return;
     const DispatchPtr devices = viewer::GetGenericDeviceManager();
     // A workspace that keeps no projects has none to offer.
     Variant projects;
@@ -54,7 +53,7 @@ void TPCBComponentInfoManager::UpdateComponentsList() {
         const DispatchPtr project = Item(workspace, dispid::Workspace::GetProject, p);
         if (!project) continue;
         const std::string projectPath = Text(project, dispid::Project::GetFullPath);
-        if (!SameText(client.Call(dispid::Client::GetProjectKind, {projectPath}).ToString(), "PCBPROJECT"))
+        if (!SameText(viewer::ProjectKind(projectPath), "PCBPROJECT"))
             continue;
         DispatchPtr document = CallDispatch(project, dispid::Project::GetTopLevelDocument).ToDispatch();
         if (!document) {

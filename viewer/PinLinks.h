@@ -50,7 +50,7 @@ struct TScanPinLink {
     DispatchPtr FScanPin;
     DispatchPtr FDevicePin; // null when the device has no package pin of the number
     bool FUseFullPinNumberOnly = false;
-    int32_t LastValue = -1;          // -1: no value seen yet
+    int32_t LastValue = -1;                // -1: no value seen yet
     ui::TreeGrid::Row* TreeNode = nullptr; // null while the pin has no row
     std::string NetName_FPGA;
     std::string NetName_PCB;

@@ -4,7 +4,6 @@
 // notifications that clear and rebuild the links, and the device's library
 // for the previews.
 #include "bsdl/BSDLEntity.h"
-#include "core/ParameterText.h"
 #include "flow/TextUtil.h"
 #include "platform/Files.h"
 #include "viewer/HardDevicePinsPanel.h"
@@ -33,17 +32,6 @@ private:
     bool FSaved;
 };
 
-// The kind of a project as the host names it ("" when the host cannot tell).
-std::string ProjectKind(const DispatchPtr& project) {
-    const host::Client client = host::Client::GetClient();
-    if (!client || !project) return {};
-    Variant kind;
-    if (Failed(TryCallDispatch(client.Get(), dispid::Client::GetProjectKind,
-                               {CallText(project, dispid::Project::GetFullPath)}, &kind)))
-        return {};
-    return kind.ToString();
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -51,9 +39,12 @@ std::string ProjectKind(const DispatchPtr& project) {
 
 bool THardDevicePinsPanel::FPGAProjectNeedsCompiling(const DispatchPtr& AProject, DispatchPtr& ATopLevel) {
     ATopLevel = AProject ? CallObject(AProject, dispid::Project::GetTopLevelDocument) : nullptr;
-    if (!AProject || SameText(ProjectKind(AProject), "EMBEDDEDPROJECT")) return false;
+    if (!AProject ||
+        SameText(viewer::ProjectKind(CallText(AProject, dispid::Project::GetFullPath)), "EMBEDDEDPROJECT"))
+        return false;
     if (!ATopLevel) return CallInt(AProject, dispid::Project::GetDocumentCount) > 0;
-    return CheckBox_LiveUpdate->Checked() && !CallDispatch(ATopLevel, dispid::Document::GetIsCompiled).ToBool();
+    return CheckBox_LiveUpdate->Checked() &&
+           !CallDispatch(ATopLevel, dispid::Document::GetIsCompiled).ToBool();
 }
 
 void THardDevicePinsPanel::Rebuild() {
@@ -61,9 +52,10 @@ void THardDevicePinsPanel::Rebuild() {
         link->LastValue = -1;
 
     const DispatchPtr workspace = viewer::GetWorkspace();
-    FPGALevel_Project = FPGAProjectPath.empty() ? nullptr
-                                                : viewer::OptionalObject(workspace, dispid::Workspace::GetProjectByPath,
-                                                                         {FPGAProjectPath});
+    FPGALevel_Project =
+        FPGAProjectPath.empty()
+            ? nullptr
+            : viewer::OptionalObject(workspace, dispid::Workspace::GetProjectByPath, {FPGAProjectPath});
     if (FPGALevel_Project)
         PinList->Bands()[2].Caption = "To Project: " + CallText(FPGALevel_Project, dispid::Project::GetName);
     else
@@ -142,8 +134,9 @@ std::vector<const TDocumentLink*> THardDevicePinsPanel::DocumentsOfNet(const Dis
         const DispatchPtr document = item ? CallObject(item, dispid::NetItem::GetDocument) : nullptr;
         if (!document) continue;
         auto& link = DocumentLinks[CallText(document, dispid::Document::GetFullPath)];
-        if (!link) link = std::make_unique<TDocumentLink>(
-                       TDocumentLink{document, CallText(document, dispid::Document::GetKind)});
+        if (!link)
+            link = std::make_unique<TDocumentLink>(
+                TDocumentLink{document, CallText(document, dispid::Document::GetKind)});
         if (std::find(documents.begin(), documents.end(), link.get()) == documents.end())
             documents.push_back(link.get());
     }
@@ -247,13 +240,14 @@ void THardDevicePinsPanel::LinkToFPGAProject() {
         for (const auto& [name, value] : others) {
             std::string TScanPinLink::*field = SameText(name, "FPGA_IOSTANDARD") ? &TScanPinLink::IOStandard
                                                : SameText(name, "FPGA_SLEW")     ? &TScanPinLink::SlewRate
-                                               : SameText(name, "FPGA_DRIVE")    ? &TScanPinLink::DriveStrength
-                                                                                 : nullptr;
+                                               : SameText(name, "FPGA_DRIVE") ? &TScanPinLink::DriveStrength
+                                                                              : nullptr;
             if (!field) continue;
             const std::vector<std::string> entries = ParseCommaText(value);
             if (!bitNames.empty() && entries.size() == bitNames.size()) {
                 for (size_t i = 0; i < entries.size(); ++i)
-                    if (TScanPinLink* pin = ScanPinLinks_ByFPGAPortName.Find(bitNames[i])) pin->*field = entries[i];
+                    if (TScanPinLink* pin = ScanPinLinks_ByFPGAPortName.Find(bitNames[i]))
+                        pin->*field = entries[i];
             } else if (linkedLast) {
                 linkedLast->*field = value;
             }
@@ -287,7 +281,8 @@ void THardDevicePinsPanel::LinkToBoardComponent(const DispatchPtr& AComponent, b
         pin->NetName_PCB = CallText(componentPin, ni::GetNetName);
         DispatchPtr net = CallObject(componentPin, ni::GetPinNet);
         if (DispatchPtr other = CallObject(componentPin, ni::GetNet)) net = std::move(other);
-        if (net && IsValidToLink(*pin, net, AOnPCB)) AddNetLink(*pin, net, TNetLinkKind::eNetLink_Wire, -1, nullptr);
+        if (net && IsValidToLink(*pin, net, AOnPCB))
+            AddNetLink(*pin, net, TNetLinkKind::eNetLink_Wire, -1, nullptr);
     }
 }
 
@@ -352,11 +347,13 @@ void THardDevicePinsPanel::HandleDocumentNotification(IDispatch* ANotification) 
     if (isProject) subject = viewer::OptionalObject(workspace, dispid::Workspace::GetProjectByPath, {path});
     if (isDocument) subject = viewer::OptionalObject(workspace, dispid::Workspace::GetDocumentByPath, {path});
     const auto isOurProject = [&] {
-        return subject && (subject.Get() == FPGALevel_Project.Get() || subject.Get() == BoardLevel_Project.Get());
+        return subject &&
+               (subject.Get() == FPGALevel_Project.Get() || subject.Get() == BoardLevel_Project.Get());
     };
     switch (CallInt(notification, nt::GetCode)) {
     case 1:
-        if (subject && SameText(kind, "PCB") && IsDocumentOfProject(subject, BoardLevel_Project)) ClearLinks();
+        if (subject && SameText(kind, "PCB") && IsDocumentOfProject(subject, BoardLevel_Project))
+            ClearLinks();
         break;
     case 4:
     case 8: {
@@ -387,7 +384,8 @@ void THardDevicePinsPanel::HandleDocumentNotification(IDispatch* ANotification) 
 bool THardDevicePinsPanel::IsGenericFamily() {
     const host::JTagDevice jtag(JTagDevice);
     const DispatchPtr information = jtag ? jtag.GetDeviceInformation() : nullptr;
-    return information && SameText(CallText(information, dispid::DeviceInformation::GetFamilyName), "Generic");
+    return information &&
+           SameText(CallText(information, dispid::DeviceInformation::GetFamilyName), "Generic");
 }
 
 std::string THardDevicePinsPanel::LibraryReference(std::string* ALibraryName) {
@@ -435,8 +433,8 @@ void THardDevicePinsPanel::RefreshPreviews() {
     else
         FDatafilePath = library.empty() ? std::string() : ChangeFileExt(library, ".PcbLib");
 
-    const std::string advice = " cannot be found in installed libraries. Please install library " + libraryName +
-                               " and click here to try again.";
+    const std::string advice = " cannot be found in installed libraries. Please install library " +
+                               libraryName + " and click here to try again.";
     if (FSchSymbol) {
         if (FSchLibraryPath.empty()) {
             FSchSymbol->Hide();
@@ -471,10 +469,9 @@ void THardDevicePinsPanel::UpdateBSDLInformationButton() {
             }
         } else if (information) {
             namespace d = dispid::DeviceInformation;
-            const std::string path =
-                TBSDLEntity::DetermineFullPath(CallText(information, d::GetBSDLFilename),
-                                               CallText(information, d::GetVendorName),
-                                               CallText(information, d::GetFamilyName), "");
+            const std::string path = TBSDLEntity::DetermineFullPath(
+                CallText(information, d::GetBSDLFilename), CallText(information, d::GetVendorName),
+                CallText(information, d::GetFamilyName), "");
             exists = !TBSDLEntity::FindFullBSDLPath(path).empty();
         }
     } catch (...) {

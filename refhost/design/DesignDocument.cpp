@@ -37,15 +37,18 @@ struct Reader : IniReader {
 
     bool Flag(const char* key, const char* value, bool& result) {
         const std::string text = Trim(value);
-        if (SameText(text, "true") || text == "1") result = true;
-        else if (SameText(text, "false") || text == "0") result = false;
-        else return Fail(std::string(key) + " is true or false, not '" + value + "'");
+        if (SameText(text, "true") || text == "1")
+            result = true;
+        else if (SameText(text, "false") || text == "0")
+            result = false;
+        else
+            return Fail(std::string(key) + " is true or false, not '" + value + "'");
         return true;
     }
 
     // The object a section names, made on its first line.
-    template <class T> T* Object(std::vector<T>& list, const std::string& name, const char* kind,
-                                 bool firstLine) {
+    template <class T>
+    T* Object(std::vector<T>& list, const std::string& name, const char* kind, bool firstLine) {
         for (T& item : list)
             if (SameText(item.Name, name)) {
                 if (firstLine) {
@@ -73,14 +76,19 @@ struct Reader : IniReader {
         if (name.empty()) return Fail("a port needs a name");
         DesignPort* port = Object(Document.Ports, name, "port", firstLine);
         if (!port) return false;
-        if (SameText(key, "Net")) port->NetName = Trim(value);
-        else if (SameText(key, "Direction")) port->Direction = Trim(value);
+        if (SameText(key, "Net"))
+            port->NetName = Trim(value);
+        else if (SameText(key, "Direction"))
+            port->Direction = Trim(value);
         else if (SameText(key, "Width")) {
             if (!Number(key, value, port->Width)) return false;
             if (port->Width < 1 || port->Width > 1024) return Fail("a port is 1 to 1024 bits wide");
-        } else if (SameText(key, "First")) return Number(key, value, port->First);
-        else if (SameText(key, "Upward")) return Flag(key, value, port->Upward);
-        else port->Parameters.push_back({key, value});
+        } else if (SameText(key, "First"))
+            return Number(key, value, port->First);
+        else if (SameText(key, "Upward"))
+            return Flag(key, value, port->Upward);
+        else
+            port->Parameters.push_back({key, value});
         return true;
     }
 
@@ -95,8 +103,10 @@ struct Reader : IniReader {
             component = &Document.Components.back();
             component->Designator = name;
         }
-        if (SameText(key, "LibraryReference")) component->LibraryReference = Trim(value);
-        else if (SameText(key, "FPGAProject")) component->LinkedFPGAProject = NativePath(Trim(value));
+        if (SameText(key, "LibraryReference"))
+            component->LibraryReference = Trim(value);
+        else if (SameText(key, "FPGAProject"))
+            component->LinkedFPGAProject = NativePath(Trim(value));
         else if (StartsWithText(key, "Pin.") && std::string_view(key).size() > 4) {
             DesignPin pin;
             pin.Designator = std::string(key + 4);
@@ -109,7 +119,8 @@ struct Reader : IniReader {
                 if (SameText(other.Designator, pin.Designator))
                     return Fail("pin " + pin.Designator + " is given twice");
             component->Pins.push_back(std::move(pin));
-        } else return Fail(std::string("unknown key ") + key + " of a component");
+        } else
+            return Fail(std::string("unknown key ") + key + " of a component");
         return true;
     }
 
@@ -120,9 +131,12 @@ struct Reader : IniReader {
         if (SameText(key, "Wires")) {
             if (!Number(key, value, net->Wires)) return false;
             if (net->Wires < 0 || net->Wires > 1000) return Fail("a net has 0 to 1000 wires");
-        } else if (SameText(key, "Bus")) net->Bus = Trim(value);
-        else if (SameText(key, "BusIndex")) return Number(key, value, net->BusIndex);
-        else return Fail(std::string("unknown key ") + key + " of a net");
+        } else if (SameText(key, "Bus"))
+            net->Bus = Trim(value);
+        else if (SameText(key, "BusIndex"))
+            return Number(key, value, net->BusIndex);
+        else
+            return Fail(std::string("unknown key ") + key + " of a net");
         return true;
     }
 };

@@ -145,15 +145,19 @@ DesignServices::Net& DesignServices::NetOf(Document& document, const std::string
     o.On(n::GetConnectionCount, [net](const DispatchArgs&) { return CountOf(net->Pins); });
     o.On(n::GetWireCount, [net](const DispatchArgs&) { return CountOf(net->Wires); });
     o.On(n::GetWire, [net](const DispatchArgs& a) { return At(net->Wires, a.Int(0)); });
-    o.On(n::GetMemberCount, [net](const DispatchArgs&) { return Variant(static_cast<int32_t>(net->Members.size())); });
+    o.On(n::GetMemberCount,
+         [net](const DispatchArgs&) { return Variant(static_cast<int32_t>(net->Members.size())); });
     o.On(n::GetMember, [net](const DispatchArgs& a) {
         const int32_t i = a.Int(0);
         return i >= 0 && static_cast<size_t>(i) < net->Members.size()
                    ? Variant(net->Members[static_cast<size_t>(i)]->Object.Get())
                    : Variant(nullptr);
     });
-    o.On(n::GetBus, [net](const DispatchArgs&) { return net->Bus ? Variant(net->Bus->Object.Get()) : Variant(nullptr); });
-    o.On(n::GetBusBitIndex, [net](const DispatchArgs&) { return Variant(int32_t(net->Bus ? net->BusIndex : -1)); });
+    o.On(n::GetBus, [net](const DispatchArgs&) {
+        return net->Bus ? Variant(net->Bus->Object.Get()) : Variant(nullptr);
+    });
+    o.On(n::GetBusBitIndex,
+         [net](const DispatchArgs&) { return Variant(int32_t(net->Bus ? net->BusIndex : -1)); });
     o.On(n::GetPCBNet, [net](const DispatchArgs&) { return Variant(net->PCBNet.Get()); });
     if (document.Model.IsPCB) {
         net->PCBNet = NewObject("PCBNet");
@@ -187,11 +191,13 @@ DispatchPtr DesignServices::NewGraphic(Document& document, Net& net, std::string
 DispatchPtr DesignServices::NewItem(Document& document, Net& net, std::string description) {
     auto item = NewObject("NetItem");
     const DispatchPtr documentObject = document.Object;
-    item->On(dispid::NetItem::GetDocument, [documentObject](const DispatchArgs&) { return Variant(documentObject); });
+    item->On(dispid::NetItem::GetDocument,
+             [documentObject](const DispatchArgs&) { return Variant(documentObject); });
     item->On(dispid::NetItem::GetIsHidden, [](const DispatchArgs&) { return Variant(false); });
     DispatchPtr graphic;
     if (!document.Model.IsPCB) graphic = NewGraphic(document, net, std::move(description));
-    item->On(dispid::NetItem::GetGraphicalObject, [graphic](const DispatchArgs&) { return Variant(graphic); });
+    item->On(dispid::NetItem::GetGraphicalObject,
+             [graphic](const DispatchArgs&) { return Variant(graphic); });
     return DispatchPtr(item.Get());
 }
 
@@ -232,8 +238,10 @@ DesignServices::Document& DesignServices::AttachDocument(const std::string& path
         std::vector<DispatchPtr> parameters;
         for (const DesignParameter& parameter : model.Parameters) {
             auto object = NewObject("Parameter");
-            object->On(dispid::Parameter::GetName, [parameter](const DispatchArgs&) { return Variant(parameter.Name); });
-            object->On(dispid::Parameter::GetValue, [parameter](const DispatchArgs&) { return Variant(parameter.Value); });
+            object->On(dispid::Parameter::GetName,
+                       [parameter](const DispatchArgs&) { return Variant(parameter.Name); });
+            object->On(dispid::Parameter::GetValue,
+                       [parameter](const DispatchArgs&) { return Variant(parameter.Value); });
             parameters.push_back(DispatchPtr(object.Get()));
         }
         o.On(ni::GetParameterCount, [parameters](const DispatchArgs&) { return CountOf(parameters); });
@@ -260,7 +268,8 @@ DesignServices::Document& DesignServices::AttachDocument(const std::string& path
     for (const DesignComponent& model : document.Model.Components) {
         auto component = NewObject("Component");
         const DesignComponent* m = &model;
-        component->On(dispid::Component::GetDesignator, [m](const DispatchArgs&) { return Variant(m->Designator); });
+        component->On(dispid::Component::GetDesignator,
+                      [m](const DispatchArgs&) { return Variant(m->Designator); });
         component->On(dispid::Component::GetLibraryReference,
                       [m](const DispatchArgs&) { return Variant(m->LibraryReference); });
         component->On(dispid::Component::GetLinkedFPGAProjectPath,
@@ -268,7 +277,8 @@ DesignServices::Document& DesignServices::AttachDocument(const std::string& path
         std::vector<DispatchPtr> pins;
         for (const DesignPin& pinModel : model.Pins) {
             Net& net = NetOf(document, pinModel.NetName);
-            const DispatchPtr pin = NewItem(document, net, "pin " + model.Designator + "." + pinModel.Designator);
+            const DispatchPtr pin =
+                NewItem(document, net, "pin " + model.Designator + "." + pinModel.Designator);
             auto& o = static_cast<DispatchObject&>(*pin.Get());
             o.AddService("ComponentPin");
             const DesignPin* p = &pinModel;
@@ -285,7 +295,8 @@ DesignServices::Document& DesignServices::AttachDocument(const std::string& path
             pins.push_back(pin);
         }
         component->On(dispid::Component::GetPinCount, [pins](const DispatchArgs&) { return CountOf(pins); });
-        component->On(dispid::Component::GetPin, [pins](const DispatchArgs& a) { return At(pins, a.Int(0)); });
+        component->On(dispid::Component::GetPin,
+                      [pins](const DispatchArgs& a) { return At(pins, a.Int(0)); });
         document.Components.push_back(DispatchPtr(component.Get()));
     }
 
@@ -303,14 +314,18 @@ DesignServices::Document& DesignServices::AttachDocument(const std::string& path
     Document* doc = &document;
     Extend(documentObject, d::GetPortCount, [doc](const DispatchArgs&) { return CountOf(doc->Ports); });
     Extend(documentObject, d::GetPort, [doc](const DispatchArgs& a) { return At(doc->Ports, a.Int(0)); });
-    Extend(documentObject, d::GetComponentCount, [doc](const DispatchArgs&) { return CountOf(doc->Components); });
-    Extend(documentObject, d::GetComponent, [doc](const DispatchArgs& a) { return At(doc->Components, a.Int(0)); });
+    Extend(documentObject, d::GetComponentCount,
+           [doc](const DispatchArgs&) { return CountOf(doc->Components); });
+    Extend(documentObject, d::GetComponent,
+           [doc](const DispatchArgs& a) { return At(doc->Components, a.Int(0)); });
     Extend(documentObject, d::GetIsCompiled, [doc](const DispatchArgs&) { return Variant(doc->Compiled); });
-    Extend(documentObject, d::GetDisplayPath, [doc](const DispatchArgs&) { return Variant(doc->Model.Path); });
+    Extend(documentObject, d::GetDisplayPath,
+           [doc](const DispatchArgs&) { return Variant(doc->Model.Path); });
     return document;
 }
 
-const DesignServices::Net* DesignServices::FindNet(const std::string& documentPath, const std::string& net) const {
+const DesignServices::Net* DesignServices::FindNet(const std::string& documentPath,
+                                                   const std::string& net) const {
     for (const auto& [path, document] : FDocuments)
         if (SamePath(path, documentPath)) {
             const auto it = document->Nets.find(Upper(net));
@@ -319,7 +334,8 @@ const DesignServices::Net* DesignServices::FindNet(const std::string& documentPa
     return nullptr;
 }
 
-std::vector<std::string> DesignServices::LiveTexts(const std::string& documentPath, const std::string& net) const {
+std::vector<std::string> DesignServices::LiveTexts(const std::string& documentPath,
+                                                   const std::string& net) const {
     std::vector<std::string> texts;
     if (const Net* found = FindNet(documentPath, net))
         for (const auto* graphics : {&found->ItemGraphics, &found->WireGraphics})
@@ -340,14 +356,15 @@ int DesignServices::PCBHighlight(const std::string& documentPath, const std::str
     return found && found->PCBNet ? found->Highlight : -1;
 }
 
-DispatchPtr DesignServices::MakeNotification(const std::string& kind, int32_t code, const std::string& documentKind,
-                                             const std::string& path) {
+DispatchPtr DesignServices::MakeNotification(const std::string& kind, int32_t code,
+                                             const std::string& documentKind, const std::string& path) {
     auto notification = DispatchObject::Make<DispatchObject>();
     notification->AddService("Notification");
     namespace n = dispid::Notification;
     notification->On(n::GetKind, [kind](const DispatchArgs&) { return Variant(kind); });
     notification->On(n::GetCode, [code](const DispatchArgs&) { return Variant(code); });
-    notification->On(n::GetDocumentKind, [documentKind](const DispatchArgs&) { return Variant(documentKind); });
+    notification->On(n::GetDocumentKind,
+                     [documentKind](const DispatchArgs&) { return Variant(documentKind); });
     notification->On(n::GetDocumentPath, [path](const DispatchArgs&) { return Variant(path); });
     return DispatchPtr(notification.Get());
 }

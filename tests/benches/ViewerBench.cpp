@@ -23,7 +23,7 @@ namespace tvo::refhost {
 namespace {
 
 constexpr int32_t LargestKind = 8; // XC7V2000T-2GFLG1925E: 1924 pins
-constexpr int32_t NormalPin = 0;    // eScanPinKind_Normal
+constexpr int32_t NormalPin = 0;   // eScanPinKind_Normal
 
 bool Perform(const DispatchPtr& view, const char* control, const char* event, const char* argument) {
     return CallDispatch(view, dispid::ExternalForm::PerformControlEvent, {control, event, argument}).ToBool();
@@ -40,7 +40,8 @@ public:
         const std::string fpga = FDesign.OpenProject(FFolder + "/fpga").Manifest.Path;
         FDesign.OpenProject(FFolder + "/board");
 
-        FBoard = std::make_unique<SimulatedBoard>(std::vector<DeviceDescription>{DescribeDriver(FDriver.Get())});
+        FBoard =
+            std::make_unique<SimulatedBoard>(std::vector<DeviceDescription>{DescribeDriver(FDriver.Get())});
         FBoard->SetClock([this] { return FClock; });
         for (const std::string& pin : FSignals)
             FBoard->DrivePin(0, pin, 1, toggling ? 1 : 0);

@@ -27,7 +27,8 @@ TEST(BoardPins, SampledThroughTheBoundaryRegisterOrTheBoard) {
     board.DrivePin(0, "B2", 0, 50);
     const DispatchPtr jtag = board.Channel().GetJTagDevice(0);
     const auto sample = [&] {
-        EXPECT_TRUE(CallDispatch(jtag, dispid::JTagDevice::SampleBoundary, {Variant(entity.Dispatch())}).ToBool());
+        EXPECT_TRUE(
+            CallDispatch(jtag, dispid::JTagDevice::SampleBoundary, {Variant(entity.Dispatch())}).ToBool());
         return std::vector<int32_t>{entity.Pin("A1")->CurrentValue(), entity.Pin("B2")->CurrentValue(),
                                     entity.Pin("V1")->CurrentValue()};
     };

@@ -83,12 +83,14 @@ TEST_F(DesignLinks, PinParameterNames) {
 
 TEST_F(DesignLinks, BoardNets) {
     LinkFpga("[Port LED]\nFPGA_PINNUM = A1\n");
-    const std::string parts = "[Component U1]\nLibraryReference = XC7VX330T-1FFG1157C\n"
-                              "Pin.A1 = SIG\nPin.A2 = PWR_ONLY, VCC\nPin.A3 = D3_NET\nPin.A4 = LONELY\nPin.B1 = VCC_NET\n"
-                              "[Component R1]\nLibraryReference = RES\nPin.1 = SIG\nPin.2 = PWR_ONLY, GND\n"
-                              "Pin.3 = VCC_NET\n";
+    const std::string parts =
+        "[Component U1]\nLibraryReference = XC7VX330T-1FFG1157C\n"
+        "Pin.A1 = SIG\nPin.A2 = PWR_ONLY, VCC\nPin.A3 = D3_NET\nPin.A4 = LONELY\nPin.B1 = VCC_NET\n"
+        "[Component R1]\nLibraryReference = RES\nPin.1 = SIG\nPin.2 = PWR_ONLY, GND\n"
+        "Pin.3 = VCC_NET\n";
     Project("board", "[Project]\nKind = PCB\nDocument = board.SchDoc\nDocument = board.PcbDoc\n",
-            {{"board.SchDoc", parts + "[Port DBUS]\nWidth = 8\nFirst = 7\n[Net D3_NET]\nBus = DBUS\nBusIndex = 3\n"},
+            {{"board.SchDoc",
+              parts + "[Port DBUS]\nWidth = 8\nFirst = 7\n[Net D3_NET]\nBus = DBUS\nBusIndex = 3\n"},
              {"board.PcbDoc", parts}});
     panel->Button_RebuildLinks->Click();
     ASSERT_TRUE(panel->ComboBox_PCBComponent->Perform("select", "project.ini / U1"));
@@ -139,7 +141,8 @@ TEST_F(DesignLinks, BusBitsOnTheBusDisplay) {
 }
 
 TEST_F(DesignLinks, ProjectDetails) {
-    const std::string path = Project("fpga", FpgaManifest, {{"top.SchDoc", "[Port LED]\nFPGA_PINNUM = A1\n"}});
+    const std::string path =
+        Project("fpga", FpgaManifest, {{"top.SchDoc", "[Port LED]\nFPGA_PINNUM = A1\n"}});
     panel->SetProjectDetails(path, "Board1");
     EXPECT_EQ(panel->Edit_TopLevelDocument->Text(), DocumentPath("fpga", "top.SchDoc"));
     design.ClearEvents();
@@ -154,7 +157,8 @@ TEST_F(DesignLinks, ProjectDetails) {
     // embedded project never is.
     folder.Write("soft/main.c", "int main(void) { return 0; }\n");
     const std::string soft = Project("soft", "[Project]\nKind = EMBEDDED\nDocument = main.c\n", {});
-    const std::string netlist = Project("edif", "[Project]\nDocument = top.edf\n", {{"top.edf", "(edif top)\n"}});
+    const std::string netlist =
+        Project("edif", "[Project]\nDocument = top.edf\n", {{"top.edf", "(edif top)\n"}});
     design.ClearEvents();
     panel->SetProjectDetails(soft, "");
     panel->SetProjectDetails(netlist, "");
@@ -162,9 +166,12 @@ TEST_F(DesignLinks, ProjectDetails) {
 }
 
 TEST_F(DesignLinks, Notifications) {
-    const std::string path = Project("fpga", FpgaManifest, {{"top.SchDoc", "[Port LED]\nFPGA_PINNUM = A1\n"}});
+    const std::string path =
+        Project("fpga", FpgaManifest, {{"top.SchDoc", "[Port LED]\nFPGA_PINNUM = A1\n"}});
     panel->SetProjectDetails(path, "Board1");
-    const auto device = [](int32_t code) { return refhost::DesignServices::MakeNotification("varnok.orx.tarvo", code); };
+    const auto device = [](int32_t code) {
+        return refhost::DesignServices::MakeNotification("varnok.orx.tarvo", code);
+    };
     const auto document = [](int32_t code, const char* kind, const std::string& subject) {
         return refhost::DesignServices::MakeNotification("varnok.orx.document", code, kind, subject);
     };
@@ -203,8 +210,9 @@ TEST_F(DesignLinks, Notifications) {
         std::string subject;
         bool cleared;
     } cases[] = {
-        {4, "FPGAPROJECT", path, true},   {8, "SCH", top, true},       {4, "SCH", "/elsewhere.SchDoc", false},
-        {15, "FPGAPROJECT", path, false}, {7, "FPGAPROJECT", path, true}, {1, "SCH", top, false},
+        {4, "FPGAPROJECT", path, true},         {8, "SCH", top, true},
+        {4, "SCH", "/elsewhere.SchDoc", false}, {15, "FPGAPROJECT", path, false},
+        {7, "FPGAPROJECT", path, true},         {1, "SCH", top, false},
         {6, "FPGAPROJECT", path, false},
     };
     for (const auto& c : cases) {

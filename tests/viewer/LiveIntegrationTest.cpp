@@ -132,11 +132,14 @@ TEST(ViewerCommand, PrintsTheStripAndTheGridAfterEachTick) {
     const size_t second = out.find("tick 2: 200 ms");
     ASSERT_NE(second, std::string::npos) << out;
     const std::string first = out.substr(0, second), next = out.substr(second);
-    EXPECT_NE(first.find("rack: Discrete Device Controller | JTAG index 0 | port 0 | core (XC7VX330T-1FFG1157C )"),
-              std::string::npos)
+    EXPECT_NE(
+        first.find("rack: Discrete Device Controller | JTAG index 0 | port 0 | core (XC7VX330T-1FFG1157C )"),
+        std::string::npos)
         << first;
-    EXPECT_NE(first.find("grid: XC7VX330T-1FFG1157C Pin States on JTAG 0 | To Project: blinky | 1156 pins, 1 linked"),
-              std::string::npos);
+    EXPECT_NE(
+        first.find(
+            "grid: XC7VX330T-1FFG1157C Pin States on JTAG 0 | To Project: blinky | 1156 pins, 1 linked"),
+        std::string::npos);
     EXPECT_NE(first.find("  pin AJ32 IO_AJ32 = 1, port LED\n"), std::string::npos);
     EXPECT_NE(first.find("  design: highlight board.PcbDoc:LED_B = 2\n"), std::string::npos);
     EXPECT_NE(next.find("  pin AJ32 IO_AJ32 = 0, port LED\n"), std::string::npos);
@@ -154,8 +157,8 @@ TEST(ViewerCommand, PinDrivesLiveOnTheBoard) {
     EXPECT_NE(run.Out.find("device0.pin.AK30: 0 toggles every 250 ms\n"), std::string::npos);
 
     // The next command finds them in the board's state.
-    run = Host({"viewer", std::to_string(Kind), "--board-state", state, "--project", designs / "fpga", "--ticks",
-                "1"},
+    run = Host({"viewer", std::to_string(Kind), "--board-state", state, "--project", designs / "fpga",
+                "--ticks", "1"},
                designs);
     ASSERT_EQ(run.Exit, 0) << run.Err;
     EXPECT_NE(run.Out.find("  pin AJ32 IO_AJ32 = 1, port LED\n"), std::string::npos) << run.Out;

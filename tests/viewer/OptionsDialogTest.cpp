@@ -14,7 +14,8 @@ using InspectorRow = ui::PropertyInspector::Row;
 // may), without a driver: every option applies.
 class OptionsStage : public TFlowStage_VendorProcess {
 public:
-    OptionsStage() : TFlowStage_VendorProcess(".ngd", ".ncd", "", "Map", "&Map", "Map", "MAP", "map", nullptr) {}
+    OptionsStage()
+        : TFlowStage_VendorProcess(".ngd", ".ncd", "", "Map", "&Map", "Map", "MAP", "map", nullptr) {}
     bool BuildCommandLines(std::vector<std::string>* Cmd, std::vector<std::string>* Scr, bool& ReadOnly,
                            bool ReplaceMacros) override {
         const bool any = TFlowStage_VendorProcess::BuildCommandLines(Cmd, Scr, ReadOnly, ReplaceMacros);
@@ -53,9 +54,12 @@ struct OptionsDialog : ::testing::Test {
     }
     bool Edit(const std::string& caption, const std::string& text) {
         const InspectorRow* row = Row(caption);
-        return row && form->FAdvancedOptionsFrame->Inspector->Perform("edit", std::to_string(row->Id()) + "," + text);
+        return row && form->FAdvancedOptionsFrame->Inspector->Perform("edit",
+                                                                      std::to_string(row->Id()) + "," + text);
     }
-    std::string Shown(const std::string& caption) const { return Row(caption) ? Row(caption)->Value : "(none)"; }
+    std::string Shown(const std::string& caption) const {
+        return Row(caption) ? Row(caption)->Value : "(none)";
+    }
     ui::DrawStyle Drawn(const std::string& caption) const {
         ui::DrawStyle style;
         form->FAdvancedOptionsFrame->Inspector->OnDrawCaption(*Row(caption), style);
@@ -208,15 +212,16 @@ TEST(OptionsDialogInTheHost, EditPropertiesRunsTheDialogInTheHost) {
 
     // The host's renderer sees the dialog's controls and works them by name.
     services.SetModalHandler([](const DispatchPtr& view) {
-        const ui::Node inspector = ui::NodeFromXml(
-            CallDispatch(view, dispid::ExternalForm::GetControls, {"Inspector"}).ToString());
+        const ui::Node inspector =
+            ui::NodeFromXml(CallDispatch(view, dispid::ExternalForm::GetControls, {"Inspector"}).ToString());
         std::string id;
         for (const ui::Node& category : inspector.Children)
             for (const ui::Node& row : category.Children)
                 if (row.Value("caption") == "Name") id = row.Value("id");
         CallDispatch(view, dispid::ExternalForm::PerformControlEvent, {"Inspector", "edit", id + ",chosen"});
         CallDispatch(view, dispid::ExternalForm::PerformControlEvent, {"Button_OK", "click", ""});
-        const ui::Node form = ui::NodeFromXml(CallDispatch(view, dispid::ExternalForm::GetControls, {""}).ToString());
+        const ui::Node form =
+            ui::NodeFromXml(CallDispatch(view, dispid::ExternalForm::GetControls, {""}).ToString());
         EXPECT_EQ(form.Value("modalResult"), "1");
     });
     InstallHostModalRunner();

@@ -117,7 +117,9 @@ TEST_F(PinsPanel, SettingsAndColumns) {
     host.Options().WriteBoolean(Section, Group, "Pin Name", false);
     host.Options().WriteBoolean(Section, Group, "IO Standard", true);
     Create(IoPins);
-    const auto visible = [&](const char* column) { return panel->PinList->ColumnAt(panel->Column(column)).Visible; };
+    const auto visible = [&](const char* column) {
+        return panel->PinList->ColumnAt(panel->Column(column)).Visible;
+    };
     EXPECT_TRUE(visible("PinColumn_BankNumber"));
     EXPECT_FALSE(visible("PinColumn_PinName"));
     EXPECT_TRUE(visible("PinColumn_Number")) << "checked at design time";
@@ -168,9 +170,10 @@ TEST_F(LivePanel, LiveUpdateFollowsThePins) {
     // Live update wants the project compiled: the links are made afresh
     // (clearing them ends the PCB's live highlighting) before it starts.
     EXPECT_EQ(HighlightingCalls(),
-              (std::vector<std::string>{"sch.502821(true)", "pcb.506418(" + Pcb() + ")", "pcb.506419(" + Pcb() + ")",
-                                        "pcb.506417(" + Pcb() + ")"}));
-    EXPECT_NE(std::find(design.Events().begin(), design.Events().end(), "compile fpga"), design.Events().end());
+              (std::vector<std::string>{"sch.502821(true)", "pcb.506418(" + Pcb() + ")",
+                                        "pcb.506419(" + Pcb() + ")", "pcb.506417(" + Pcb() + ")"}));
+    EXPECT_NE(std::find(design.Events().begin(), design.Events().end(), "compile fpga"),
+              design.Events().end());
 
     // 0 -> 1: the displays of the pin's nets follow, each once.
     jtag->Levels["A1"] = 1;
@@ -211,8 +214,8 @@ TEST_F(LivePanel, LiveUpdateFollowsThePins) {
     EXPECT_FALSE(host.Loop().IsEnabled(panel->TimerID()));
     EXPECT_EQ(Texts("fpga", "top.SchDoc", "BTN"), (std::vector<std::string>{"", ""}));
     EXPECT_EQ(design.PCBHighlight(Pcb(), "BTN_B"), 0);
-    EXPECT_EQ(HighlightingCalls(),
-              (std::vector<std::string>{"sch.502821(false)", "pcb.506418(" + Pcb() + ")", "pcb.506419(" + Pcb() + ")"}));
+    EXPECT_EQ(HighlightingCalls(), (std::vector<std::string>{"sch.502821(false)", "pcb.506418(" + Pcb() + ")",
+                                                             "pcb.506419(" + Pcb() + ")"}));
 }
 
 TEST_F(LivePanel, PerPinLiveUpdate) {
@@ -274,9 +277,9 @@ TEST_F(LivePanel, ChoosingTheBoardComponentKeepsLiveUpdate) {
     services.ClearServerCalls();
     ASSERT_TRUE(panel->Button_RebuildLinks->Perform("click", ""));
     // Live update is switched off around the rebuild, and on again.
-    EXPECT_EQ(HighlightingCalls(),
-              (std::vector<std::string>{"sch.502821(false)", "pcb.506418(" + Pcb() + ")", "pcb.506419(" + Pcb() + ")",
-                                        "sch.502821(true)", "pcb.506417(" + Pcb() + ")"}));
+    EXPECT_EQ(HighlightingCalls(), (std::vector<std::string>{"sch.502821(false)", "pcb.506418(" + Pcb() + ")",
+                                                             "pcb.506419(" + Pcb() + ")", "sch.502821(true)",
+                                                             "pcb.506417(" + Pcb() + ")"}));
     EXPECT_TRUE(panel->CheckBox_LiveUpdate->Checked());
     EXPECT_FALSE(panel->RebuildRequired);
     EXPECT_TRUE(panel->BoardLevel_PCBComponent);
@@ -292,7 +295,8 @@ TEST_F(PinsPanel, SelectionRelay) {
         return std::vector<std::string>{};
     };
     const auto lastFootprintCall = [&] {
-        return services.FootprintEditorCalls().empty() ? std::string() : services.FootprintEditorCalls().back();
+        return services.FootprintEditorCalls().empty() ? std::string()
+                                                       : services.FootprintEditorCalls().back();
     };
 
     // A selection in the grid reaches both previews when the key or the mouse lets go.
@@ -308,8 +312,9 @@ TEST_F(PinsPanel, SelectionRelay) {
     const size_t symbolCallCount = symbolCalls().size();
     for (const auto& view : services.HostViews())
         if (view->Kind == "symbol") {
-            ASSERT_EQ(TryCallDispatch(view->Listener.Get(), dispid::ComponentPinSelectionListener::PinsSelected,
-                                      {Variant("B2,Z9")}, nullptr),
+            ASSERT_EQ(TryCallDispatch(view->Listener.Get(),
+                                      dispid::ComponentPinSelectionListener::PinsSelected, {Variant("B2,Z9")},
+                                      nullptr),
                       S_OK);
         }
     EXPECT_EQ(panel->PinList->Selection(), (std::vector<ui::TreeGrid::Row*>{Row("B2")}));
@@ -355,7 +360,8 @@ TEST_F(PinsPanel, LibraryForThePreviews) {
     EXPECT_EQ(panel->Panel_SymbolNotFound->Caption,
               "Schematic symbol with library reference XC7VX330T-1FFG1157C cannot be found in installed "
               "libraries. Please install library Xilinx Virtex-7.IntLib and click here to try again.");
-    EXPECT_EQ(panel->Panel_FootprintNotFound->Caption.substr(0, 39), "Footprint model with library reference ");
+    EXPECT_EQ(panel->Panel_FootprintNotFound->Caption.substr(0, 39),
+              "Footprint model with library reference ");
 
     // Installed now: a click on the text tries again.
     services.AddSymbol("XC7VX330T-1FFG1157C", "/lib/Xilinx Virtex-7.IntLib", 2);
@@ -376,8 +382,8 @@ TEST_F(PinsPanel, LibraryForThePreviews) {
     EXPECT_TRUE(services.ServerCalls().empty());
     EXPECT_EQ(panel->PCBFootprint()->FootprintDatafilePath(), "/vendor/V7.PcbLib");
     panel->CheckBox_AutoInstallLibrary->SetChecked(true);
-    EXPECT_EQ(services.ServerCalls(),
-              (std::vector<std::string>{"library.503277(/vendor/V7.SchLib)", "library.503277(/vendor/V7.PcbLib)"}));
+    EXPECT_EQ(services.ServerCalls(), (std::vector<std::string>{"library.503277(/vendor/V7.SchLib)",
+                                                                "library.503277(/vendor/V7.PcbLib)"}));
 }
 
 TEST_F(PinsPanel, GenericDevicesAskTheGenericDeviceManager) {

@@ -44,7 +44,8 @@ TestEntity::TestEntity(const std::vector<TestPin>& pins) {
         pin->SetKind(spec.Kind);
         pin->SetDirection(spec.Kind == TScanPinKind::eScanPinKind_Normal ? TPinElectrical::eElectricIO
                           : spec.Kind == TScanPinKind::eScanPinKind_TDO  ? TPinElectrical::eElectricOutput
-                          : spec.Kind == TScanPinKind::eScanPinKind_Power || spec.Kind == TScanPinKind::eScanPinKind_Ground
+                          : spec.Kind == TScanPinKind::eScanPinKind_Power ||
+                                  spec.Kind == TScanPinKind::eScanPinKind_Ground
                               ? TPinElectrical::eElectricPower
                               : TPinElectrical::eElectricInput);
         e.AddPin(pin);
@@ -79,8 +80,9 @@ FakeJTag::FakeJTag(std::vector<std::string>& log, TestEntity* entity, std::vecto
     Device = DispatchObject::Make<RecordingObject>(log, "jtag");
     Information = DispatchObject::Make<RecordingObject>(log, "info");
     namespace j = dispid::JTagDevice;
-    Device->On(j::GetBSDLEntity,
-               [this](const DispatchArgs&) { return FEntity ? Variant(FEntity->Dispatch()) : Variant(nullptr); });
+    Device->On(j::GetBSDLEntity, [this](const DispatchArgs&) {
+        return FEntity ? Variant(FEntity->Dispatch()) : Variant(nullptr);
+    });
     Device->Answer(j::GetDeviceInformation, Variant(Information.Get()));
     Device->Answer(j::GetDisplayName, Variant("0: XC7VX330T"));
     Device->Answer(j::GetManagerValue1, Variant(int32_t(0x03691093)));
