@@ -696,6 +696,9 @@ constexpr DISPID SendWindowMessage = 900701; // (window handle, message, first p
 constexpr DISPID GetPanelManager = 900702;
 constexpr DISPID GetWorkbench = 900703;
 constexpr DISPID GetModelTypeManager = 900704;
+// (external form): shows a modal form of the plug-in in the host's windows
+// and returns when the form has a modal result (or the host gives up on it).
+constexpr DISPID RunModalForm = 900707;
 } // namespace Client
 
 // Window messages the instruments send to the host's windows.
@@ -787,5 +790,123 @@ constexpr DISPID GetLinkedFPGAProjectPath = 500162;
 constexpr DISPID GetDesignator = 500164;
 constexpr DISPID GetLibraryReference = 500178;
 } // namespace Component
+
+// ---------------------------------------------------------------------------
+// The pins panel: its links into the FPGA design and the board design, the
+// live highlighting of nets, the component library and the notifications
+// that keep the links in step.
+
+namespace Client {
+// Assigned by this system.
+constexpr DISPID GetIntegratedLibraryManager = 900705;
+} // namespace Client
+
+namespace Project {
+constexpr DISPID SetTargetConfiguration = 500055; // (target), on projects serving "FPGAProject"
+} // namespace Project
+
+namespace Document {
+constexpr DISPID GetIsCompiled = 500026;
+constexpr DISPID GetPort = 500352; // (index)
+constexpr DISPID GetPortCount = 500373;
+constexpr DISPID GetDisplayPath = 500332; // -> the document's path as shown to the user
+} // namespace Document
+
+// Any object that sits on a net of a document: ports, component pins, wires.
+namespace NetItem {
+constexpr DISPID GetParameter = 500007; // (index)
+constexpr DISPID GetParameterCount = 500008;
+constexpr DISPID GetIsHidden = 500009; // a pin that does not count as a connection
+constexpr DISPID GetDocument = 500022;
+constexpr DISPID GetPinNet = 500202;      // a component pin's net
+constexpr DISPID GetNet = 500203;         // the item's net (for a component pin it takes precedence)
+constexpr DISPID GetName = 500206;        // a port's or a pin's name
+constexpr DISPID GetNetName = 500207;     // a component pin's net name
+constexpr DISPID GetDirectionText = 500211;
+constexpr DISPID GetBusFirstIndex = 500215;
+constexpr DISPID GetBusCountsUp = 500217; // 1 when the bus counts upward
+constexpr DISPID GetBusWidth = 500219;
+constexpr DISPID GetBaseName = 500220;
+constexpr DISPID GetDesignator = 500230; // a component pin's designator
+constexpr DISPID GetGraphicalObject = 508571;
+} // namespace NetItem
+
+namespace Parameter {
+constexpr DISPID GetName = 500319;
+constexpr DISPID GetValue = 500322;
+} // namespace Parameter
+
+namespace Component {
+constexpr DISPID GetPin = 500145; // (index)
+constexpr DISPID GetPinCount = 500148;
+} // namespace Component
+
+namespace Net {
+constexpr DISPID GetItem = 500428; // (index)
+constexpr DISPID GetPin = 500435;  // (index)
+constexpr DISPID GetWire = 500437; // (index)
+constexpr DISPID GetMember = 500438; // (index): member net of a bus net
+constexpr DISPID GetItemCount = 500439;
+constexpr DISPID GetConnectionCount = 500442;
+constexpr DISPID GetPinCount = 500446;
+constexpr DISPID GetWireCount = 500448;
+constexpr DISPID GetMemberCount = 500449;
+constexpr DISPID GetBusBitIndex = 500466; // the net's bit in its bus, -1 when none
+constexpr DISPID GetBus = 500477;         // the bus net the net belongs to, or null
+constexpr DISPID GetPCBNet = 508570;      // the net on the board, or null
+} // namespace Net
+
+// What the schematic editor draws of an item: its live highlight text.
+namespace GraphicalObject {
+constexpr DISPID GetLiveHighlightText = 501999;
+constexpr DISPID SetLiveHighlightText = 502014; // (text)
+} // namespace GraphicalObject
+
+namespace PCBNet {
+constexpr DISPID SetHighlight = 505484; // (0 none, 1 low, 2 high)
+}
+
+namespace SchServer {
+constexpr DISPID SetLiveHighlighting = 502821; // (enabled)
+}
+
+// The host's "PCB" server module.
+namespace PCBServer {
+constexpr DISPID StartLiveHighlighting = 506417;   // (document path)
+constexpr DISPID EndLiveHighlighting = 506418;     // (document path)
+constexpr DISPID RefreshLiveHighlighting = 506419; // (document path)
+} // namespace PCBServer
+
+namespace IntegratedLibraryManager {
+constexpr DISPID InstallLibrary = 503277;          // (library path)
+constexpr DISPID GetSymbolLibraryPath = 503282;    // (library reference) -> path, "" when not installed
+constexpr DISPID GetFootprintLibraryPath = 503284; // (library reference, footprint name) -> path
+constexpr DISPID GetFootprintName = 503288;        // (library reference) -> footprint name, ""
+} // namespace IntegratedLibraryManager
+
+namespace GenericDeviceManager {
+// The JTAG device's two identifiers for the host's device manager in.
+constexpr DISPID GetBSDLFilePath = 503975;      // (value 1, value 2) -> path
+constexpr DISPID GetLibraryReference = 503976;  // (value 1, value 2) -> reference, ""
+constexpr DISPID GetLibraryName = 503977;       // (value 1, value 2) -> library, ""
+} // namespace GenericDeviceManager
+
+// Assigned by this system: the device families of the host's device manager
+// (504014).
+namespace FamilyManager {
+constexpr DISPID GetFamilyByName = 900740; // (family name) -> family or null
+}
+namespace DeviceFamily {
+constexpr DISPID GetParameter = 900741; // (name) -> value, "" when the family has none
+}
+
+// A notification the host delivers to an instrument view (503703).
+namespace Notification {
+constexpr DISPID GetKind = 723;  // "varnok.orx.tarvo" (devices), "varnok.orx.document" (documents)
+constexpr DISPID GetCode = 1851;
+// Assigned by this system: what a document notification concerns.
+constexpr DISPID GetDocumentKind = 900730; // "FPGAPROJECT", "PCBPROJECT", "EMBEDDEDPROJECT", "SCH", "PCB"
+constexpr DISPID GetDocumentPath = 900731;
+} // namespace Notification
 
 } // namespace tvo::dispid

@@ -34,13 +34,13 @@ HRESULT DispatchObject::Invoke(DISPID dispid, const GUID&, LCID, uint16_t, DISPP
     if (dispid == 1023)
         return InvokeOperation(params, 1, result, excepInfo,
                                [&](const DispatchArgs& args) { return Supports(args.Str(0)); });
-    // The handler runs from a copy: it may register or clear handlers of
-    // this object while it runs.
+    // The handler is held while it runs: it may register or clear handlers
+    // of this object.
     auto it = FHandlers.find(dispid);
     if (it != FHandlers.end()) {
-        const Handler handler = it->second;
+        const std::shared_ptr<const Handler> handler = it->second;
         return InvokeOperation(params, -1, result, excepInfo,
-                               [&](const DispatchArgs& args) { return handler(args); });
+                               [&](const DispatchArgs& args) { return (*handler)(args); });
     }
     if (FOther) {
         const auto other = FOther;

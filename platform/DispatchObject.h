@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -26,7 +27,9 @@ public:
     }
 
     // Registers the handler of one operation (replacing an earlier one).
-    void On(DISPID dispid, Handler handler) { FHandlers[dispid] = std::move(handler); }
+    void On(DISPID dispid, Handler handler) {
+        FHandlers[dispid] = std::make_shared<const Handler>(std::move(handler));
+    }
     // Drops the handler of one operation (calls then go to OnOther's handler,
     // or answer DISP_E_MEMBERNOTFOUND).
     void Off(DISPID dispid) { FHandlers.erase(dispid); }
@@ -65,7 +68,9 @@ protected:
 
 private:
     std::atomic<int32_t> FRefCount{0};
-    std::unordered_map<DISPID, Handler> FHandlers;
+    // Shared, so that a call holds on to its handler cheaply while the
+    // handler may register or clear handlers of this object.
+    std::unordered_map<DISPID, std::shared_ptr<const Handler>> FHandlers;
     std::function<Variant(DISPID, const DispatchArgs&)> FOther;
     std::vector<std::string> FServices;
 };

@@ -5,7 +5,9 @@
 #include "clockcore/TargetCoreGenerator_Virtex7.h"
 #include "flow/FlowStage_Download.h"
 #include "flow/ProcessFlow_XilinxFPGA.h"
+#include "flow/FPGAOptionsForm.h"
 #include "jtag/TarvoUtils.h"
+#include "viewer/ExternalForm.h"
 
 namespace tvo {
 
@@ -23,7 +25,15 @@ ITarvoDriver OwnHostView(TQuorinDriver* driver) {
 }
 } // namespace
 
-TQuorinDriver::TQuorinDriver(TDeviceKind kind) : TDeviceData(kind) {}
+TQuorinDriver::TQuorinDriver(TDeviceKind kind) : TDeviceData(kind) {
+    // The plug-in's dialogs: the vendor-tool stages' options, run in the host.
+    static const bool dialogsInstalled = [] {
+        InstallHostModalRunner();
+        InstallFPGAOptionsDialog();
+        return true;
+    }();
+    (void)dialogsInstalled;
+}
 
 bool TQuorinDriver::ResetDevice() { return ClearConfiguration(OwnHostView(this), CfgIn, JShutdown); }
 

@@ -5,9 +5,7 @@
 #include "platform/Dispatch.h"
 #include "platform/Files.h"
 #include "refhost/BitstreamWriter.h"
-#include "refhost/Cli.h"
-#include "refhost/SimulatedBoard.h"
-#include "refhost/sim/BitbangServer.h"
+#include "refhost/BoardSession.h"
 
 #include <charconv>
 #include <fstream>
@@ -19,133 +17,6 @@ namespace tvo::refhost {
 namespace {
 
 namespace driverOp = dispid::TarvoDriver;
-
-// How long a served board waits for its master when --serve-seconds is not given.
-constexpr int32_t DefaultServeSeconds = 600;
-
-struct BoardOptions {
-    std::optional<std::string> Chain;
-    std::optional<std::string> StateFile;
-    std::optional<int32_t> ServePort;
-    std::optional<int32_t> ServeSeconds;
-    int32_t Index = 0;
-};
-
-BoardOptions TakeBoardOptions(ArgList& args, bool indexed, bool serving) {
-    BoardOptions options;
-    options.Chain = args.TakeOption("--chain");
-    options.StateFile = args.TakeOption("--board-state");
-    if (indexed) {
-        if (auto index = args.TakeOption("--index")) options.Index = ParseInt(*index, "--index");
-        if (options.Index < 0) throw UsageError("--index must not be negative");
-    }
-    if (serving) {
-        if (auto port = args.TakeOption("--serve-bitbang")) {
-            options.ServePort = ParseInt(*port, "--serve-bitbang");
-            if (*options.ServePort < 0 || *options.ServePort > 65535)
-                throw UsageError("--serve-bitbang takes a port 0..65535 (0: any free port)");
-        }
-        if (auto seconds = args.TakeOption("--serve-seconds")) {
-            options.ServeSeconds = ParseInt(*seconds, "--serve-seconds");
-            if (*options.ServeSeconds <= 0) throw UsageError("--serve-seconds must be positive");
-            if (!options.ServePort) throw UsageError("--serve-seconds needs --serve-bitbang");
-        }
-    }
-    return options;
-}
-
-// One entry of --chain: a driver kind, or a device described outright as
-// NAME:IDCODE:IRLENGTH[:BOUNDARYLENGTH].
-DeviceDescription ChainEntry(CommandContext& context, const std::string& entry) {
-    if (entry.find(':') == std::string::npos) return DescribeDriver(context.Driver(entry).Get());
-    std::vector<std::string> fields;
-    std::istringstream parts(entry);
-    for (std::string field; std::getline(parts, field, ':');)
-        fields.push_back(field);
-    if (fields.size() < 3 || fields.size() > 4 || fields[0].empty())
-        throw UsageError("a device is a kind or NAME:IDCODE:IRLENGTH[:BOUNDARYLENGTH], not '" + entry + "'");
-    DeviceDescription description;
-    description.Name = fields[0];
-    description.IdCode = static_cast<uint32_t>(ParseInt(fields[1], "identification code"));
-    description.IrLength = ParseInt(fields[2], "instruction length");
-    if (fields.size() == 4) description.BoundaryLength = ParseInt(fields[3], "boundary length");
-    return description;
-}
-
-std::vector<DeviceDescription> ResolveChain(CommandContext& context, const BoardOptions& options,
-                                            const std::optional<std::string>& kind) {
-    std::vector<DeviceDescription> chain;
-    if (options.Chain) {
-        std::string entry;
-        std::istringstream entries(*options.Chain);
-        while (std::getline(entries, entry, ','))
-            chain.push_back(ChainEntry(context, entry));
-        if (chain.empty()) throw UsageError("--chain names no device");
-    } else if (options.StateFile && FileExists(*options.StateFile)) {
-        try {
-            chain = SimulatedBoard::ChainInStateFile(*options.StateFile);
-        } catch (const std::runtime_error& e) {
-            throw UsageError(e.what());
-        }
-    } else {
-        // Without a chain: the command's device, at its index, in a chain of its kind.
-        const DeviceDescription device = DescribeDriver(context.Driver(kind.value_or("0")).Get());
-        chain.assign(static_cast<size_t>(options.Index) + 1, device);
-    }
-    if (static_cast<size_t>(options.Index) >= chain.size())
-        throw UsageError("--index " + std::to_string(options.Index) + " is outside the chain of " +
-                         std::to_string(chain.size()) + " devices");
-    return chain;
-}
-
-// The board of one command: built, restored from --board-state, and after
-// the command's own work served to an outside master and saved.
-class BoardSession {
-public:
-    BoardSession(CommandContext& context, const BoardOptions& options, const std::optional<std::string>& kind)
-        : FContext(context), FOptions(options) {
-        try {
-            FBoard = std::make_unique<SimulatedBoard>(ResolveChain(context, options, kind));
-        } catch (const std::invalid_argument& e) {
-            throw UsageError(e.what());
-        }
-        if (options.StateFile && FileExists(*options.StateFile)) {
-            try {
-                FBoard->LoadState(*options.StateFile);
-            } catch (const std::runtime_error& e) {
-                throw UsageError(e.what());
-            }
-        }
-    }
-    SimulatedBoard& Board() { return *FBoard; }
-
-    void Finish() {
-        if (FOptions.ServePort) Serve();
-        if (FOptions.StateFile) FBoard->SaveState(*FOptions.StateFile);
-    }
-
-private:
-    void Serve() {
-        BitbangServer server(FBoard->Simulator(), static_cast<uint16_t>(*FOptions.ServePort));
-        FContext.Out << "bitbang-port: " << server.Port() << std::endl;
-        const auto limit =
-            std::chrono::milliseconds(int64_t(FOptions.ServeSeconds.value_or(DefaultServeSeconds)) * 1000);
-        static const char* names[] = {"quit", "disconnected", "timed out", "stopped"};
-        FContext.Out << "bitbang: " << names[static_cast<int>(server.ServeOne(limit))] << std::endl;
-    }
-
-    CommandContext& FContext;
-    BoardOptions FOptions;
-    std::unique_ptr<SimulatedBoard> FBoard;
-};
-
-// The driver of the command's kind, bound to the device at --index.
-DispatchPtr BindDriver(CommandContext& context, BoardSession& session, const std::string& kind,
-                       int32_t index) {
-    DispatchPtr driver = context.Driver(kind);
-    session.Board().BindDriver(static_cast<size_t>(index), driver);
-    return driver;
-}
 
 int32_t DeviceState(const DispatchPtr& driver) {
     return CallDispatch(driver, driverOp::GetDeviceState).ToInt32();
@@ -165,6 +36,11 @@ int RunBoard(CommandContext& context, const std::vector<std::string>& argsIn) {
         context.Out << key << ".idcode: " << Hex8(device.Description().IdCode) << "\n";
         context.Out << key << ".ir-length: " << device.Description().IrLength << "\n";
         context.Out << key << ".boundary-length: " << device.Description().BoundaryLength << "\n";
+        for (const auto& [pin, drive] : session.Board().PinDrives(i)) {
+            context.Out << key << ".pin." << pin << ": " << drive.Level;
+            if (drive.ToggleMs) context.Out << " toggles every " << drive.ToggleMs << " ms";
+            context.Out << "\n";
+        }
         if (!device.IsSeries7()) continue;
         context.Out << key << ".dies: " << device.DieCount() << "\n";
         context.Out << key << ".done: " << (device.Done() ? "true" : "false") << "\n";
@@ -286,12 +162,12 @@ int RunBitstream(CommandContext& context, const std::vector<std::string>& argsIn
     return 0;
 }
 
-const char* ChainHelp = "the chain: kinds, or devices as NAME:IDCODE:IRLENGTH[:BOUNDARYLENGTH], "
-                        "the first next to TDI";
 
 const CommandRegistration board{
-    {"board", "[--chain <kind>,<kind>...] [--board-state FILE] [--serve-bitbang PORT [--serve-seconds S]]",
-     std::string("describe the simulated board; --chain gives ") + ChainHelp +
+    {"board",
+     "[--chain <kind>,<kind>...] [--board-state FILE] [--pin [N:]PIN=0|1]... [--toggle [N:]PIN=MS]... "
+     "[--serve-bitbang PORT [--serve-seconds S]]",
+     std::string("describe the simulated board; --chain gives ") + ChainHelp + "; " + PinHelp +
          "; --serve-bitbang serves it to an outside JTAG master (remote_bitbang, 127.0.0.1; port 0 picks "
          "one) "
          "until it disconnects or S seconds (default 600) pass",

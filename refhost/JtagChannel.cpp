@@ -48,6 +48,8 @@ JtagChannel::JtagChannel(JtagCable& cable, std::vector<int> irLengths)
     AddService("JTagChannel");
     auto port = DispatchObject::Make<DispatchObject>();
     port->AddService("JtagPort");
+    // The host numbers the ports of its cables; this one is its only one.
+    port->On(dispid::JTagPort::GetPortNumber, [](const DispatchArgs&) { return Variant(int32_t(0)); });
     FPort = DispatchPtr(port.Get());
 
     namespace id = dispid::JTagChannel;

@@ -12,8 +12,15 @@ using namespace dispid::BSDLEntity;
 constexpr DISPID PinGetKind = dispid::ScanPin::GetKind;
 constexpr DISPID PinGetBoundaryCellCount = dispid::ScanPin::GetBoundaryCellCount;
 constexpr DISPID PinGetBoundaryCell = dispid::ScanPin::GetBoundaryCell;
+constexpr DISPID PinGetPinNumber = dispid::ScanPin::GetPinNumber;
 constexpr DISPID CellGetCellNumber = dispid::BoundaryCell::GetCellNumber;
+constexpr DISPID CellGetCellFunction = dispid::BoundaryCell::GetCellFunction;
 constexpr int32_t PinKindPower = 6; // eScanPinKind_Power
+// TCellFunction values of the cells that capture a pin's level.
+constexpr int32_t FunctionInput = 1;
+constexpr int32_t FunctionClock = 2;
+constexpr int32_t FunctionBiDir = 8;
+constexpr int32_t FunctionObserveOnly = 9;
 } // namespace bsdl
 
 uint32_t WidthMask(int32_t width) {
@@ -110,33 +117,72 @@ DispatchPtr HostJTagDevice::GetBSDLEntity() {
     return FEntity;
 }
 
+EntityLayout ReadEntityLayout(IDispatch* entity) {
+    // The pin numbers and the cells' functions are read where the entity
+    // tells them; what sampling needs beyond that must be there.
+    EntityLayout layout;
+    layout.Entity = entity;
+    layout.BoundaryLength = CallDispatch(entity, bsdl::GetBoundaryLength).ToInt32();
+    layout.Sample = CallDispatch(entity, bsdl::GetInstruction_SAMPLE).ToUInt32();
+    const int32_t cells = CallDispatch(entity, bsdl::GetBoundaryCellCount).ToInt32();
+    for (int32_t i = 0; i < cells; ++i)
+        layout.Cells.push_back(CallDispatch(entity, bsdl::GetBoundaryCell, {i}).ToDispatch());
+    const int32_t pins = CallDispatch(entity, bsdl::GetPinCount).ToInt32();
+    for (int32_t i = 0; i < pins; ++i) {
+        EntityLayout::Pin pin;
+        pin.Object = CallDispatch(entity, bsdl::GetPin, {i}).ToDispatch();
+        if (!pin.Object) continue;
+        Variant number;
+        if (Succeeded(TryCallDispatch(pin.Object.Get(), bsdl::PinGetPinNumber, {}, &number)))
+            pin.Number = number.ToString();
+        pin.Power = CallDispatch(pin.Object, bsdl::PinGetKind).ToInt32() == bsdl::PinKindPower;
+        const int32_t pinCells = CallDispatch(pin.Object, bsdl::PinGetBoundaryCellCount).ToInt32();
+        for (int32_t c = 0; c < pinCells; ++c) {
+            const DispatchPtr cell = CallDispatch(pin.Object, bsdl::PinGetBoundaryCell, {c}).ToDispatch();
+            if (!cell) continue;
+            const int32_t number = CallDispatch(cell, bsdl::CellGetCellNumber).ToInt32();
+            // An entity that does not tell the cells' functions observes a pin
+            // with its last cell.
+            Variant functionValue;
+            const int32_t function =
+                Succeeded(TryCallDispatch(cell.Get(), bsdl::CellGetCellFunction, {}, &functionValue))
+                    ? functionValue.ToInt32()
+                    : 0;
+            const bool observes = function == bsdl::FunctionInput || function == bsdl::FunctionClock ||
+                                  function == bsdl::FunctionBiDir || function == bsdl::FunctionObserveOnly;
+            if (observes || c == pinCells - 1) {
+                pin.ObserveCell = number;
+                if (observes) break;
+            }
+        }
+        layout.Pins.push_back(std::move(pin));
+    }
+    return layout;
+}
+
 bool HostJTagDevice::SampleBoundary(IDispatch* entity) {
     if (!entity || !FChannel) return false;
-    const int32_t length = CallDispatch(entity, bsdl::GetBoundaryLength).ToInt32();
-    const auto sample = static_cast<int32_t>(CallDispatch(entity, bsdl::GetInstruction_SAMPLE).ToUInt32());
+    if (!FLayout || FLayout->Entity != entity) FLayout = std::make_unique<EntityLayout>(ReadEntityLayout(entity));
+    const EntityLayout& layout = *FLayout;
+    const int32_t length = layout.BoundaryLength;
     if (length <= 0) return false;
-    FChannel->ScanInstruction(sample, FChainIndex);
+    FChannel->ScanInstruction(static_cast<int32_t>(layout.Sample), FChainIndex);
     // The boundary register, cell 0 next to TDO first.
     const BitVector captured = FChannel->ScanDataBits(length, FChainIndex);
     auto cellBit = [&](int32_t cell) {
         return cell >= 0 && cell < length && captured.Get(size_t(cell)) ? 1 : 0;
     };
-    const int32_t cells = CallDispatch(entity, bsdl::GetBoundaryCellCount).ToInt32();
-    for (int32_t i = 0; i < cells; ++i) {
-        const DispatchPtr cell = CallDispatch(entity, bsdl::GetBoundaryCell, {i}).ToDispatch();
-        if (cell) CallDispatch(cell, dispid::BSDLValueHolder::SetCurrentValue, {cellBit(i)});
-    }
-    const int32_t pins = CallDispatch(entity, bsdl::GetPinCount).ToInt32();
-    for (int32_t i = 0; i < pins; ++i) {
-        const DispatchPtr pin = CallDispatch(entity, bsdl::GetPin, {i}).ToDispatch();
-        if (!pin) continue;
-        int32_t value = CallDispatch(pin, bsdl::PinGetKind).ToInt32() == bsdl::PinKindPower ? 1 : 0;
-        const int32_t pinCells = CallDispatch(pin, bsdl::PinGetBoundaryCellCount).ToInt32();
-        if (pinCells > 0) {
-            const DispatchPtr cell = CallDispatch(pin, bsdl::PinGetBoundaryCell, {pinCells - 1}).ToDispatch();
-            if (cell) value = cellBit(CallDispatch(cell, bsdl::CellGetCellNumber).ToInt32());
+    for (size_t i = 0; i < layout.Cells.size(); ++i)
+        if (layout.Cells[i])
+            CallDispatch(layout.Cells[i], dispid::BSDLValueHolder::SetCurrentValue, {cellBit(int32_t(i))});
+    for (const EntityLayout::Pin& pin : layout.Pins) {
+        int32_t value = pin.Power ? 1 : 0;
+        if (pin.ObserveCell >= 0) {
+            value = cellBit(pin.ObserveCell);
+        } else if (FPinProbe) {
+            if (const std::optional<int> level = FPinProbe(pin.Number)) value = *level;
         }
-        CallDispatch(pin, dispid::BSDLValueHolder::SetCurrentValue, {value});
+        CallDispatch(pin.Object, dispid::BSDLValueHolder::SetCurrentValue, {value});
     }
     return true;
 }

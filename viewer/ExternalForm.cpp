@@ -1,6 +1,7 @@
 #include "viewer/ExternalForm.h"
 
 #include "host/Dispids.h"
+#include "host/HostObjects.h"
 
 namespace tvo {
 
@@ -27,8 +28,18 @@ HRESULT TPluginForm::GetTypeInfo(uint32_t, LCID, void** typeInfo) {
 // ---------------------------------------------------------------------------
 
 TExternalForm::TExternalForm(std::unique_ptr<ui::Form> AForm, std::string AName)
-    : FForm(std::move(AForm)), FName(std::move(AName)) {
+    : FOwned(std::move(AForm)), FForm(FOwned.get()), FName(std::move(AName)) {
     if (FName.empty() && FForm) FName = FForm->Name();
+}
+
+TExternalForm::TExternalForm(ui::Form& ABorrowedForm, std::string AName)
+    : FForm(&ABorrowedForm), FName(std::move(AName)) {
+    if (FName.empty()) FName = FForm->Name();
+}
+
+void TExternalForm::ForgetForm() {
+    FOwned.reset();
+    FForm = nullptr;
 }
 
 TExternalForm::~TExternalForm() = default;
@@ -68,12 +79,12 @@ void TExternalForm::Close() {
 }
 
 void TExternalForm::FreeForm() {
-    FForm.reset();
+    ForgetForm();
 }
 
 std::string TExternalForm::GetControls(const std::string& AControlName) {
     if (!FForm) return {};
-    const ui::Control* control = AControlName.empty() ? FForm.get() : FForm->Find(AControlName);
+    const ui::Control* control = AControlName.empty() ? FForm : FForm->Find(AControlName);
     return control ? ui::ToXml(ui::Snapshot(*control)) : std::string();
 }
 
@@ -83,7 +94,7 @@ bool TExternalForm::PerformControlEvent(const std::string& AControlName, const s
     // it has run.
     const ComPtr<TExternalForm> self(this);
     if (!FForm) return false;
-    ui::Control* control = AControlName.empty() ? FForm.get() : FForm->Find(AControlName);
+    ui::Control* control = AControlName.empty() ? FForm : FForm->Find(AControlName);
     const bool taken = control && control->Perform(AEvent, AArgument);
     if (FForm && FForm->FreeRequested()) FreeForm();
     return taken;
@@ -105,6 +116,18 @@ void EmbedExternalForm(ui::ExternalFormHost& place, DispatchPtr view) {
     TryCallDispatch(place.Form.Get(), dispid::ExternalForm::SetParentWindow, {Variant(place.Handle())},
                     nullptr);
     TryCallDispatch(place.Form.Get(), dispid::ExternalForm::Show, {}, nullptr);
+}
+
+void InstallHostModalRunner() {
+    ui::Form::SetModalRunner([](ui::Form& form) {
+        const host::Client client = host::Client::GetClient();
+        if (!client) return;
+        const auto view = MakeCounted<TExternalForm>(form);
+        Variant ignored;
+        TryCallDispatch(client.Get(), dispid::Client::RunModalForm, {Variant(AsDispatch(view))}, &ignored);
+        // The host may keep the view: it does nothing from now on.
+        view->ForgetForm();
+    });
 }
 
 } // namespace tvo

@@ -39,9 +39,13 @@ class TExternalForm : public TAbstractExternalForm {
 public:
     // The view's name defaults to the form's component name.
     explicit TExternalForm(std::unique_ptr<ui::Form> AForm, std::string AName = {});
+    // A view of a form it does not own, until ForgetForm.
+    explicit TExternalForm(ui::Form& ABorrowedForm, std::string AName = {});
     ~TExternalForm() override;
 
-    ui::Form* Form() const { return FForm.get(); }
+    ui::Form* Form() const { return FForm; }
+    // From now on the view has no form (and does nothing).
+    void ForgetForm();
     IDispatch* Holder() const { return FHolder.Get(); }
 
     std::string GetName() override { return FName; }
@@ -62,7 +66,8 @@ protected:
     virtual void FreeForm();
 
 private:
-    std::unique_ptr<ui::Form> FForm;
+    std::unique_ptr<ui::Form> FOwned;
+    ui::Form* FForm;
     std::string FName;
     DispatchPtr FHolder;
 };
@@ -84,5 +89,11 @@ public:
 // place's window and shown. A null view empties the place. Host views that
 // do not answer an embedding call are still kept.
 void EmbedExternalForm(ui::ExternalFormHost& place, DispatchPtr view);
+
+// Runs the plug-in's modal forms in the host: each is handed to the host as
+// an external form for the length of its modal run (client operation
+// RunModalForm); the host shows it and raises events on it until it has a
+// modal result. A host that offers no such operation leaves it cancelled.
+void InstallHostModalRunner();
 
 } // namespace tvo

@@ -2,21 +2,33 @@
 
 namespace tvo::viewer {
 
-DispatchPtr ClientObject(DISPID accessor, std::initializer_list<Variant> args) {
-    const host::Client client = host::Client::GetClient();
-    if (!client) return {};
+DispatchPtr OptionalObject(const DispatchPtr& object, DISPID accessor, std::initializer_list<Variant> args) {
+    if (!object) return {};
     Variant result;
-    const HRESULT status = TryCallDispatch(client.Get(), accessor, args, &result);
+    const HRESULT status = TryCallDispatch(object.Get(), accessor, args, &result);
     // A host that does not offer the service at all has no such object.
     if (status == DISP_E_MEMBERNOTFOUND || status == E_NOTIMPL) return {};
-    if (Failed(status)) ThrowStatus(status, "host client call " + std::to_string(accessor) + " failed");
+    if (Failed(status)) ThrowStatus(status, "host call " + std::to_string(accessor) + " failed");
     return result.ToDispatch();
+}
+
+DispatchPtr ClientObject(DISPID accessor, std::initializer_list<Variant> args) {
+    const host::Client client = host::Client::GetClient();
+    return client ? OptionalObject(client.Object(), accessor, args) : nullptr;
 }
 
 DispatchPtr GetGenericDeviceManager() {
     const DispatchPtr devices = ClientObject(dispid::Client::GetDeviceManager);
-    return devices ? CallDispatch(devices, dispid::DeviceManager::GetGenericDeviceManager).ToDispatch()
-                   : nullptr;
+    return OptionalObject(devices, dispid::DeviceManager::GetGenericDeviceManager);
+}
+
+std::string ProjectKind(const std::string& projectPath) {
+    const host::Client client = host::Client::GetClient();
+    if (!client) return {};
+    Variant kind;
+    if (Failed(TryCallDispatch(client.Get(), dispid::Client::GetProjectKind, {projectPath}, &kind)))
+        return {};
+    return kind.ToString();
 }
 
 void StartServer(const std::string& name) {

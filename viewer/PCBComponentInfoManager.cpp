@@ -42,16 +42,18 @@ std::string TPCBComponentInfo::Description() const {
 void TPCBComponentInfoManager::UpdateComponentsList() {
     FComponentInfos.clear();
     if (FLibraryReference.empty()) return;
-    const host::Client client = host::Client::GetClient();
     const DispatchPtr workspace = viewer::GetWorkspace();
-    if (!client || !workspace) return;
+    if (!workspace) return;
     const DispatchPtr devices = viewer::GetGenericDeviceManager();
-    const int32_t projectCount = ItemCount(workspace, dispid::Workspace::GetProjectCount);
+    // A workspace that keeps no projects has none to offer.
+    Variant projects;
+    if (Failed(TryCallDispatch(workspace.Get(), dispid::Workspace::GetProjectCount, {}, &projects))) return;
+    const int32_t projectCount = projects.ToInt32();
     for (int32_t p = 0; p < projectCount; ++p) {
         const DispatchPtr project = Item(workspace, dispid::Workspace::GetProject, p);
         if (!project) continue;
         const std::string projectPath = Text(project, dispid::Project::GetFullPath);
-        if (!SameText(client.Call(dispid::Client::GetProjectKind, {projectPath}).ToString(), "PCBPROJECT"))
+        if (!SameText(viewer::ProjectKind(projectPath), "PCBPROJECT"))
             continue;
         DispatchPtr document = CallDispatch(project, dispid::Project::GetTopLevelDocument).ToDispatch();
         if (!document) {

@@ -78,7 +78,10 @@ void Form::Describe(Node& node) const {
     node.SetNumber("handle", FHandle);
     node.SetText("border", BorderName(Border));
     if (!HelpKeyword.empty()) node.SetText("helpKeyword", HelpKeyword);
-    if (FModal) node.SetFlag("modal", true);
+    if (FModal) {
+        node.SetFlag("modal", true);
+        node.SetNumber("modalResult", ModalResult);
+    }
 }
 
 } // namespace tvo::ui

@@ -71,6 +71,13 @@ public:
     void OpenDocument(const std::string& path, std::string text) { FOpenDocuments[path] = std::move(text); }
     const std::map<std::string, std::string>& OpenDocuments() const { return FOpenDocuments; }
 
+    // The object of a document (one per path), for further services to add
+    // their operations to.
+    DispatchObject& DocumentObject(const std::string& path) {
+        Document(path);
+        return *FDocuments[path];
+    }
+
     const std::string& SystemFolder() const { return FSystemFolder; }
     const std::vector<std::string>& StatusTexts() const { return FStatusTexts; }
     const VendorToolSettings& Tools() const { return FTools; }

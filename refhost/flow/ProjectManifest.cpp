@@ -15,6 +15,8 @@ struct Reader : IniReader {
     ProjectManifest Manifest;
     bool HasName = false, HasOutput = false, HasRelated = false, HasDevice = false, HasUserID = false,
          HasSynthesizer = false, HasTools = false;
+        }
+    bool HasName = false, HasOutput = false, HasRelated = false, HasKind = false, HasTopLevel = false;
 
     std::string Resolve(const char* value) const {
         const std::string path = NativePath(value);
@@ -66,6 +68,19 @@ struct Reader : IniReader {
             Manifest.Tools = Resolve(value);
             return once(HasTools);
         }
+        if (SameText(key, "Kind")) {
+            std::string kind = value;
+            for (char& c : kind)
+                c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            if (kind != "FPGA" && kind != "PCB" && kind != "EMBEDDED")
+                return Fail(std::string("the kind is FPGA, PCB or EMBEDDED, not '") + value + "'");
+            Manifest.Kind = kind;
+            return once(HasKind);
+        }
+        if (SameText(key, "TopLevel")) {
+            Manifest.TopLevel = Resolve(value);
+            return once(HasTopLevel);
+        }
         if (SameText(key, "Document")) {
             Manifest.Documents.push_back(Resolve(value));
             return true;
@@ -85,6 +100,12 @@ ProjectManifest ReadProjectManifest(const std::string& folder) {
     ProjectManifest& m = reader.Manifest;
     if (m.Name.empty()) m.Name = ExtractFileName(ExcludeTrailingPathDelimiter(m.Folder));
     if (m.Output.empty()) m.Output = m.Folder + m.Name;
+    if (m.TopLevel.empty())
+        for (const std::string& document : m.Documents)
+            if (SameText(ExtractFileExt(document), ".SchDoc")) {
+                m.TopLevel = document;
+                break;
+            }
     return m;
 }
 

@@ -11,6 +11,9 @@
 //     UserID = 12345678       ; the user id of its bit files, 8 hex digits (default FFFFFFFF)
 //     Synthesizer = XST Synthesizer  ; what makes the netlist (default: none, an EDIF netlist)
 //     Tools = ../ise.ini      ; the vendor-tool settings the project is built with
+//     Kind = FPGA             ; FPGA (default), PCB or EMBEDDED
+//     TopLevel = top.SchDoc   ; the top-level document (default: the first
+//                             ; schematic, ".SchDoc", among the documents)
 //
 // Paths are relative to the project folder unless absolute. Beside the
 // manifest, "project.options" keeps the project's option storage.
@@ -35,6 +38,8 @@ struct ProjectManifest {
     std::string UserID = "FFFFFFFF";    // 8 upper-case hex digits
     std::string Synthesizer;            // "" = none
     std::string Tools;                  // full path of the vendor-tool settings, or ""
+    std::string Kind = "FPGA";          // upper case: FPGA, PCB or EMBEDDED
+    std::string TopLevel;               // full path of the top-level document, or ""
 };
 
 // Reads the manifest of the project in `folder`. A missing or unreadable

@@ -130,7 +130,13 @@ void SimDevice::CaptureDR() {
     case Register::Bypass: FBypass.Load(0); break;
     case Register::IdCode: FWord.Load(FDescription.IdCode); break;
     case Register::UserCode: FWord.Load(FDies[static_cast<size_t>(FSelectedDie)].UserCode()); break;
-    case Register::Boundary: FBoundary.Load(FPinStates); break;
+    case Register::Boundary:
+        if (FPinSource) {
+            FPinStates.Resize(FBoundary.Length());
+            FPinSource(FPinStates);
+        }
+        FBoundary.Load(FPinStates);
+        break;
     case Register::CfgIn: break;
     case Register::CfgOut:
         // Readback leaves most significant bit first.

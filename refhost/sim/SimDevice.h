@@ -16,6 +16,7 @@
 #include "refhost/sim/StateText.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,11 @@ public:
     // What SAMPLE captures from the pins (0 when not set), and what the last
     // Update-DR of SAMPLE/PRELOAD or EXTEST left in the boundary latches.
     void SetPinStates(const BitVector& pins) { FPinStates = pins; }
+    // What drives the pins: at each Capture-DR of the boundary register it
+    // may change the capture bits (one per cell, the length of the register,
+    // as SetPinStates left them), so that pins may change between captures.
+    using PinSource = std::function<void(BitVector& capture)>;
+    void SetPinSource(PinSource source) { FPinSource = std::move(source); }
     const BitVector& BoundaryLatches() const { return FBoundaryLatches; }
 
     void Save(StateText& state, const std::string& prefix) const;
@@ -120,6 +126,7 @@ private:
     // sub-streams.
     int FPortDie = 0;
     BitVector FPinStates;
+    PinSource FPinSource;
     BitVector FBoundaryLatches;
 };
 

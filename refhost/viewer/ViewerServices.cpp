@@ -37,11 +37,15 @@ std::string CallText(DISPID dispid, const DispatchArgs& a) {
 
 ViewerServices::ViewerServices(ReferenceHost& host) {
     BuildClient(host);
+    BuildDeviceManager(host);
     BuildSchematicServer(host);
     BuildFootprints();
+    BuildLibraries(host);
 }
 
 ViewerServices::~ViewerServices() {
+    for (const auto& [object, dispid] : FExtensions)
+        object->Off(dispid);
     // The plug-in may still hold some of these objects: from now on they
     // answer nothing.
     for (auto& object : FObjects)
@@ -83,6 +87,11 @@ void ViewerServices::BuildClient(ReferenceHost& host) {
         FViews.erase(std::remove(FViews.begin(), FViews.end(), view), FViews.end());
         return Variant();
     });
+    host.ServeClient(c::RunModalForm, [this](const DispatchArgs& a) {
+        ++FModalForms;
+        if (FModalHandler) FModalHandler(a.Object(0));
+        return Variant();
+    });
     host.ServeClient(c::GetDisplayTextForPath,
                      [](const DispatchArgs& a) { return Variant(ExtractFileName(NativePath(a.Str(0)))); });
     host.ServeClient(c::SendWindowMessage, [this](const DispatchArgs& a) {
@@ -108,22 +117,113 @@ void ViewerServices::BuildClient(ReferenceHost& host) {
         return Variant();
     });
 
-    FGenericDevices = NewObject("GenericDeviceManager");
-    FGenericDevices->On(dispid::GenericDeviceManager::ShowDeviceInformation, [this](const DispatchArgs& a) {
-        FInformationRequests.push_back(a.Str(0) + "|" + a.Str(1));
-        return Variant();
-    });
-    FGenericDevices->On(dispid::GenericDeviceManager::AreLibraryReferencesEquivalent,
-                        [](const DispatchArgs& a) { return Variant(SameText(a.Str(0), a.Str(1))); });
-    FDeviceManager = NewObject("DeviceManager");
-    FDeviceManager->On(dispid::DeviceManager::GetGenericDeviceManager,
-                       [this](const DispatchArgs&) { return Variant(FGenericDevices.Get()); });
-    host.ServeClient(c::GetDeviceManager,
-                     [this](const DispatchArgs&) { return Variant(FDeviceManager.Get()); });
+    // The workbench of soft cores: the reference host places none in devices.
+    FWorkbench = NewObject("Workbench");
+    FWorkbench->On(dispid::Workbench::GetCoreForDevice, [](const DispatchArgs&) { return Variant(nullptr); });
+    host.ServeClient(c::GetWorkbench, [this](const DispatchArgs&) { return Variant(FWorkbench.Get()); });
 
     FModelTypes = NewObject("ModelTypeManager");
     host.ServeClient(c::GetModelTypeManager,
                      [this](const DispatchArgs&) { return Variant(FModelTypes.Get()); });
+}
+
+void ViewerServices::BuildDeviceManager(ReferenceHost& host) {
+    FGenericDevices = NewObject("GenericDeviceManager");
+    namespace g = dispid::GenericDeviceManager;
+    FGenericDevices->On(g::ShowDeviceInformation, [this](const DispatchArgs& a) {
+        FInformationRequests.push_back(a.Str(0) + "|" + a.Str(1));
+        return Variant();
+    });
+    FGenericDevices->On(g::AreLibraryReferencesEquivalent,
+                        [](const DispatchArgs& a) { return Variant(SameText(a.Str(0), a.Str(1))); });
+    FGenericDevices->On(g::GetLibraryReference, [this](const DispatchArgs&) { return Variant(FGenericReference); });
+    FGenericDevices->On(g::GetLibraryName, [this](const DispatchArgs&) { return Variant(FGenericLibrary); });
+    FGenericDevices->On(g::GetBSDLFilePath, [this](const DispatchArgs&) { return Variant(FGenericBSDLPath); });
+
+    FFamilies = NewObject("FamilyManager");
+    FFamilies->On(dispid::FamilyManager::GetFamilyByName, [this](const DispatchArgs& a) {
+        const std::string name = Upper(a.Str(0));
+        auto& family = FFamilyObjects[name];
+        if (!family) {
+            family = NewObject("DeviceFamily");
+            family->On(dispid::DeviceFamily::GetParameter, [this, name](const DispatchArgs& p) {
+                const auto& parameters = FFamilyParameters[name];
+                const auto it = parameters.find(Upper(p.Str(0)));
+                return Variant(it == parameters.end() ? std::string() : it->second);
+            });
+        }
+        return Variant(family.Get());
+    });
+
+    // The flow's device manager, when the host has one, gets the two as well.
+    Variant existing;
+    DispatchObject* manager = nullptr;
+    if (Succeeded(TryCallDispatch(host.Client(), dispid::Client::GetDeviceManager, {}, &existing)))
+        manager = dynamic_cast<DispatchObject*>(existing.ToDispatch().Get());
+    if (!manager) {
+        FDeviceManager = NewObject("DeviceManager");
+        manager = FDeviceManager.Get();
+        host.ServeClient(dispid::Client::GetDeviceManager,
+                         [this](const DispatchArgs&) { return Variant(FDeviceManager.Get()); });
+    }
+    manager->On(dispid::DeviceManager::GetGenericDeviceManager,
+                [this](const DispatchArgs&) { return Variant(FGenericDevices.Get()); });
+    manager->On(dispid::DeviceManager::GetFamilyManager,
+                [this](const DispatchArgs&) { return Variant(FFamilies.Get()); });
+    if (!FDeviceManager) {
+        FExtensions.emplace_back(manager, dispid::DeviceManager::GetGenericDeviceManager);
+        FExtensions.emplace_back(manager, dispid::DeviceManager::GetFamilyManager);
+    }
+}
+
+void ViewerServices::SetGenericDevice(std::string reference, std::string library, std::string bsdlPath) {
+    FGenericReference = std::move(reference);
+    FGenericLibrary = std::move(library);
+    FGenericBSDLPath = std::move(bsdlPath);
+}
+
+void ViewerServices::SetFamilyParameter(const std::string& family, const std::string& name,
+                                        const std::string& value) {
+    FFamilyParameters[Upper(family)][Upper(name)] = value;
+}
+
+void ViewerServices::AddFootprint(const std::string& reference, const std::string& footprint,
+                                  const std::string& library) {
+    FFootprints[Upper(reference)] = {footprint, library};
+}
+
+void ViewerServices::BuildLibraries(ReferenceHost& host) {
+    FLibraries = NewObject("IntegratedLibraryManager");
+    namespace l = dispid::IntegratedLibraryManager;
+    FLibraries->On(l::InstallLibrary, [this](const DispatchArgs& a) {
+        FServerCalls.push_back("library." + CallText(l::InstallLibrary, a));
+        return Variant();
+    });
+    FLibraries->On(l::GetSymbolLibraryPath, [this](const DispatchArgs& a) {
+        const auto it = FSymbols.find(Upper(a.Str(0)));
+        return Variant(it == FSymbols.end() ? std::string() : it->second.Library);
+    });
+    FLibraries->On(l::GetFootprintName, [this](const DispatchArgs& a) {
+        const auto it = FFootprints.find(Upper(a.Str(0)));
+        return Variant(it == FFootprints.end() ? std::string() : it->second.Name);
+    });
+    FLibraries->On(l::GetFootprintLibraryPath, [this](const DispatchArgs& a) {
+        const auto it = FFootprints.find(Upper(a.Str(0)));
+        return Variant(it == FFootprints.end() ? std::string() : it->second.Library);
+    });
+    host.ServeClient(dispid::Client::GetIntegratedLibraryManager,
+                     [this](const DispatchArgs&) { return Variant(FLibraries.Get()); });
+
+    FPCBServer = NewObject("PCBServer");
+    FPCBServer->OnOther([this](DISPID dispid, const DispatchArgs& a) {
+        namespace p = dispid::PCBServer;
+        if (dispid != p::StartLiveHighlighting && dispid != p::EndLiveHighlighting &&
+            dispid != p::RefreshLiveHighlighting)
+            ThrowStatus(DISP_E_MEMBERNOTFOUND, "the PCB server has no operation " + std::to_string(dispid));
+        FServerCalls.push_back("pcb." + CallText(dispid, a));
+        return Variant();
+    });
+    host.RegisterServerModule("PCB", DispatchPtr(FPCBServer.Get()));
 }
 
 DispatchPtr ViewerServices::NewHostView(const std::string& kind) {
@@ -181,6 +281,10 @@ void ViewerServices::BuildSchematicServer(ReferenceHost& host) {
     });
     FSchServer->On(s::ReleaseContainer, [this](const DispatchArgs&) {
         ++FReleasedContainers;
+        return Variant();
+    });
+    FSchServer->On(dispid::SchServer::SetLiveHighlighting, [this](const DispatchArgs& a) {
+        FServerCalls.push_back("sch." + CallText(dispid::SchServer::SetLiveHighlighting, a));
         return Variant();
     });
     FSchServer->On(s::CreateComponentPainterView,

@@ -1,15 +1,22 @@
 // The reference host's services for the hard device viewer, served on a
 // ReferenceHost's client: the process launcher (625), the views added to the
 // host (513, 514, 532) and its panel manager, window messages, display texts
-// for paths, the device manager's generic device manager, the schematic
-// server with its library symbols and symbol views, and the footprint model
-// type with its editor and views. Everything the plug-in asks of them is
-// kept in memory for tests and commands to inspect.
+// for paths, the device manager's generic device manager and device
+// families, the schematic server with its library symbols, symbol views and
+// live highlighting, the PCB server's live highlighting, the integrated-
+// library manager, the footprint model type with its editor and views, and
+// a workbench without soft cores.
+// Everything the plug-in asks of them is kept in memory for tests and
+// commands to inspect.
+//
+// Built after the flow services (when there are any), they add the generic
+// device manager and the families to the flow's device manager.
 #pragma once
 
 #include "platform/DispatchObject.h"
 #include "refhost/ReferenceHost.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -58,8 +65,30 @@ public:
     // A symbol of the host's libraries: its library reference, the library
     // file and its number of parts.
     void AddSymbol(const std::string& name, const std::string& library, int32_t parts);
+    // A footprint of the host's libraries for a library reference, and the
+    // library file holding it.
+    void AddFootprint(const std::string& reference, const std::string& footprint, const std::string& library);
     // Whether the footprint model type ("PCBLIB") is known (default: yes).
     void SetFootprintModelType(bool known) { FFootprintsKnown = known; }
+    // What the generic device manager answers for any chain device: its
+    // library reference and library, and the path of its BSDL file.
+    void SetGenericDevice(std::string reference, std::string library, std::string bsdlPath);
+    // A parameter of a device family of the device manager.
+    void SetFamilyParameter(const std::string& family, const std::string& name, const std::string& value);
+
+    // Runs a modal form of the plug-in (an external form whose controls a
+    // renderer reads and drives through GetControls and PerformControlEvent)
+    // until it has a modal result; without a handler a modal form is left at
+    // once, cancelled. ModalForms counts the forms run.
+    using ModalHandler = std::function<void(const DispatchPtr& form)>;
+    void SetModalHandler(ModalHandler handler) { FModalHandler = std::move(handler); }
+    int ModalForms() const { return FModalForms; }
+
+    // Calls to the schematic and PCB servers' live highlighting and to the
+    // integrated-library manager, in order: "sch.DISPID(arguments)",
+    // "pcb.DISPID(arguments)", "library.DISPID(arguments)".
+    const std::vector<std::string>& ServerCalls() const { return FServerCalls; }
+    void ClearServerCalls() { FServerCalls.clear(); }
 
     const std::vector<ProcessRun>& ProcessRuns() const { return FProcessRuns; }
     const std::vector<WindowMessage>& WindowMessages() const { return FWindowMessages; }
@@ -79,15 +108,29 @@ private:
     void BuildClient(ReferenceHost& host);
     void BuildSchematicServer(ReferenceHost& host);
     void BuildFootprints();
+    void BuildDeviceManager(ReferenceHost& host);
+    void BuildLibraries(ReferenceHost& host);
     DispatchPtr NewHostView(const std::string& kind);
 
     struct Symbol {
         std::string Library;
         int32_t Parts = 0;
     };
+    struct Footprint {
+        std::string Name;
+        std::string Library;
+    };
     std::vector<ComPtr<DispatchObject>> FObjects;
     ComPtr<DispatchObject> FPanelManager, FDeviceManager, FGenericDevices, FSchServer, FModelTypes,
-        FFootprintModel, FFootprintEditor;
+        FFootprintModel, FFootprintEditor, FFamilies, FPCBServer, FLibraries, FWorkbench;
+    std::vector<std::pair<DispatchObject*, DISPID>> FExtensions; // added to other services' objects
+    std::map<std::string, Footprint> FFootprints;                // by upper-case reference
+    std::map<std::string, ComPtr<DispatchObject>> FFamilyObjects; // by upper-case name
+    std::map<std::string, std::map<std::string, std::string>> FFamilyParameters;
+    std::string FGenericReference, FGenericLibrary, FGenericBSDLPath;
+    std::vector<std::string> FServerCalls;
+    ModalHandler FModalHandler;
+    int FModalForms = 0;
     std::vector<ProcessRun> FProcessRuns;
     std::vector<WindowMessage> FWindowMessages;
     std::vector<DispatchPtr> FViews;

@@ -1,6 +1,6 @@
 // The hard device viewer form: its actions, lamps, status line, timer and
 // pins panel, as the host sees them.
-#include "TestHost.h"
+#include "PinsTestSupport.h"
 
 #include "viewer/HardDeviceViewerForm.h"
 #include "viewer/RackViewer.h"
@@ -15,16 +15,16 @@ namespace {
 struct Viewer : ::testing::Test {
     void Create(int32_t chainIndex, const std::string& name, int32_t state = 0) {
         device = std::make_unique<FakeDevice>(host, chainIndex, name, state);
-        jtag = host.NewObject("jtag");
+        jtag = std::make_unique<FakeJTag>(host.Log(), nullptr);
         form.reset(static_cast<THardDeviceViewerForm*>(
-            CreateHardDeviceViewerForm(device->Device.Get(), jtag.Get())));
+            CreateHardDeviceViewerForm(device->Device.Get(), jtag->Device.Get())));
     }
     std::vector<std::string> LampCalls() const {
         return {"device.503635()", "driver.503787()", "driver.503787()"};
     }
     TestHost host;
     std::unique_ptr<FakeDevice> device;
-    Recorder jtag;
+    std::unique_ptr<FakeJTag> jtag;
     std::unique_ptr<THardDeviceViewerForm> form;
 };
 
@@ -132,8 +132,8 @@ TEST_F(Viewer, ProjectDetailsOnTheStatusLine) {
     for (const auto& c : cases) {
         form->SetProjectDetails(c.path, c.target);
         EXPECT_EQ(form->Label_Status->Caption, c.status);
-        EXPECT_EQ(form->PinStatesPanel()->FPGAProjectPath(), c.path) << "forwarded to the pins panel";
-        EXPECT_EQ(form->PinStatesPanel()->Target(), c.target);
+        EXPECT_EQ(form->PinStatesPanel()->FPGAProjectPath, c.path) << "forwarded to the pins panel";
+        EXPECT_EQ(form->PinStatesPanel()->Target, c.target);
     }
 }
 
@@ -168,12 +168,16 @@ TEST_F(Viewer, PinsPanelShownHiddenAndClosed) {
                                                                 "panels.167(" + panel + ",false)"}));
 
     const uint32_t id = form->StatusUpdateTimerID();
+    const uint32_t sampling = form->PinStatesPanel()->TimerID();
     host.ClearLog();
     form.reset();
-    EXPECT_EQ(host.CallsOf("timers"), (std::vector<std::string>{"timers.269(" + std::to_string(id) + ")"}));
-    EXPECT_EQ(
-        host.CallsOf("client"),
-        (std::vector<std::string>{"client.900003()", "client.514(" + panel + ")", "client.532(object)"}));
+    // The form's status timer, then the panel's own sampling timer when the
+    // panel goes with its view (after writing its settings).
+    EXPECT_EQ(host.CallsOf("timers"), (std::vector<std::string>{"timers.269(" + std::to_string(id) + ")",
+                                                                "timers.269(" + std::to_string(sampling) + ")"}));
+    EXPECT_EQ(host.CallsOf("client"),
+              (std::vector<std::string>{"client.900003()", "client.514(" + panel + ")", "client.532(object)",
+                                        "client.900004()", "client.900003()"}));
     EXPECT_TRUE(host.Views().empty());
     EXPECT_EQ(host.TimerCount(), 0u);
 }

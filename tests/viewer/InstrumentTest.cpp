@@ -1,6 +1,6 @@
 // Instrument forms and their views: what the host sees through the view's
 // dispatch table and what the forms send to the host.
-#include "TestHost.h"
+#include "PinsTestSupport.h"
 
 #include "core/TarvoDriver.h"
 #include "viewer/InstrumentView.h"
@@ -224,17 +224,16 @@ TEST_F(Instrument, CoreInformation) {
 struct DriverRack : ::testing::Test {
     DriverRack() {
         channel = host.NewObject("channel");
-        jtag = host.NewObject("jtag");
-        entity = host.NewObject("entity");
         device.Device->Answer(dispid::TarvoDevice::GetJTagChannel, Variant(channel.Get()));
         channel->On(dispid::JTagChannel::GetJTagDevice, [this](const DispatchArgs& a) {
-            return a.Int(0) == 1 ? Variant(jtag.Get()) : Variant(nullptr);
+            return a.Int(0) == 1 ? Variant(jtag.Device.Get()) : Variant(nullptr);
         });
-        jtag->Answer(dispid::JTagDevice::GetBSDLEntity, Variant(entity.Get()));
     }
     TestHost host;
     FakeDevice device{host, 1, "XC7V585T-1FFG1157C", 2};
-    Recorder channel, jtag, entity;
+    Recorder channel;
+    TestEntity entity{{{"A1", "IO_A1"}}};
+    FakeJTag jtag{host.Log(), &entity};
     TTarvoDriver driver{".EDN"};
 };
 
@@ -260,7 +259,7 @@ TEST_F(DriverRack, CreatesOneViewerFormAndReleasesIt) {
 }
 
 TEST_F(DriverRack, NoBoundaryScanDataNoForm) {
-    jtag->Answer(dispid::JTagDevice::GetBSDLEntity, Variant(nullptr));
+    jtag.Device->Answer(dispid::JTagDevice::GetBSDLEntity, Variant(nullptr));
     driver.SetTarvoDevice(device.Device.Get());
     driver.CreateRackViewer();
     EXPECT_FALSE(driver.GetRackViewer());

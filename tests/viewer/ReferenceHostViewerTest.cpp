@@ -1,6 +1,6 @@
 // The hard device viewer on the reference host: its timers run on the host's
 // event loop, and the host's viewer services keep what the viewer asked.
-#include "TestHost.h"
+#include "PinsTestSupport.h"
 
 #include "refhost/viewer/ViewerServices.h"
 #include "viewer/HardDeviceViewerForm.h"
@@ -14,15 +14,14 @@ namespace {
 
 struct OnTheReferenceHost : ::testing::Test {
     OnTheReferenceHost() {
-        jtag = DispatchObject::Make<RecordingObject>(log, "jtag");
         form.reset(
-            static_cast<THardDeviceViewerForm*>(CreateHardDeviceViewerForm(device.Device.Get(), jtag.Get())));
+            static_cast<THardDeviceViewerForm*>(CreateHardDeviceViewerForm(device.Device.Get(), jtag.Device.Get())));
     }
     refhost::ReferenceHost host;
     refhost::ViewerServices services{host};
     std::vector<std::string> log;
     FakeDevice device{log, 3, "XC7V2000T-1FHG1761C"};
-    Recorder jtag;
+    FakeJTag jtag{log, nullptr};
     std::unique_ptr<THardDeviceViewerForm> form;
 };
 

@@ -1,0 +1,4 @@
+add_executable(tvo_viewer_bench ${CMAKE_CURRENT_LIST_DIR}/ViewerBench.cpp)
+target_link_libraries(tvo_viewer_bench PRIVATE tvo_refhost benchmark::benchmark)
+set_target_properties(tvo_viewer_bench PROPERTIES ENABLE_EXPORTS ON)
+add_dependencies(tvo_viewer_bench QuorinTVO)
