@@ -48,6 +48,9 @@ JtagChannel::JtagChannel(JtagCable& cable, std::vector<int> irLengths)
     AddService("JTagChannel");
     auto port = DispatchObject::Make<DispatchObject>();
     port->AddService("JtagPort");
+    // The host numbers the ports its cables hang on; a channel of its own
+    // (the simulator, a remote cable) is port 0.
+    port->On(dispid::JTagPort::GetPortNumber, [](const DispatchArgs&) { return Variant(int32_t(0)); });
     FPort = DispatchPtr(port.Get());
 
     namespace id = dispid::JTagChannel;

@@ -135,6 +135,9 @@ bool HostJTagDevice::SampleBoundary(IDispatch* entity) {
         if (pinCells > 0) {
             const DispatchPtr cell = CallDispatch(pin, bsdl::PinGetBoundaryCell, {pinCells - 1}).ToDispatch();
             if (cell) value = cellBit(CallDispatch(cell, bsdl::CellGetCellNumber).ToInt32());
+        } else if (FPinLevels && value == 0) {
+            if (const auto level = FPinLevels(CallDispatch(pin, dispid::ScanPin::GetPinNumber).ToString()))
+                value = *level;
         }
         CallDispatch(pin, dispid::BSDLValueHolder::SetCurrentValue, {value});
     }

@@ -7,7 +7,9 @@
 #include "refhost/sim/SimDevice.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <optional>
 
 namespace tvo::refhost {
 
@@ -52,6 +54,11 @@ public:
     // for other pins without cells), with SetCurrentValue. False without an
     // entity.
     bool SampleBoundary(IDispatch* entity);
+    // Where the level of a pin the entity gives no boundary cell comes from
+    // (a simulated board that knows its pins): asked by the pin's number,
+    // nothing for 0. Without it such pins read 0.
+    using PinLevelSource = std::function<std::optional<int32_t>(const std::string& pinNumber)>;
+    void SetPinLevelSource(PinLevelSource source) { FPinLevels = std::move(source); }
     // The driver's entity, fetched once until RefreshEntity.
     DispatchPtr GetBSDLEntity();
     void RefreshEntity() { FEntity = nullptr; }
@@ -65,6 +72,7 @@ private:
     DeviceDescription FDescription;
     DispatchPtr FDriver;
     DispatchPtr FEntity;
+    PinLevelSource FPinLevels;
 };
 
 } // namespace tvo::refhost

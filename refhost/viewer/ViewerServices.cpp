@@ -121,6 +121,11 @@ void ViewerServices::BuildClient(ReferenceHost& host) {
     host.ServeClient(c::GetDeviceManager,
                      [this](const DispatchArgs&) { return Variant(FDeviceManager.Get()); });
 
+    // No soft cores are placed in the devices of this host.
+    FWorkbench = NewObject("Workbench");
+    FWorkbench->On(dispid::Workbench::GetCoreForDevice, [](const DispatchArgs&) { return Variant(nullptr); });
+    host.ServeClient(c::GetWorkbench, [this](const DispatchArgs&) { return Variant(FWorkbench.Get()); });
+
     FModelTypes = NewObject("ModelTypeManager");
     host.ServeClient(c::GetModelTypeManager,
                      [this](const DispatchArgs&) { return Variant(FModelTypes.Get()); });

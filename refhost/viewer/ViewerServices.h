@@ -86,7 +86,7 @@ private:
         int32_t Parts = 0;
     };
     std::vector<ComPtr<DispatchObject>> FObjects;
-    ComPtr<DispatchObject> FPanelManager, FDeviceManager, FGenericDevices, FSchServer, FModelTypes,
+    ComPtr<DispatchObject> FPanelManager, FDeviceManager, FGenericDevices, FSchServer, FModelTypes, FWorkbench,
         FFootprintModel, FFootprintEditor;
     std::vector<ProcessRun> FProcessRuns;
     std::vector<WindowMessage> FWindowMessages;

@@ -24,6 +24,9 @@ InstrumentSession::InstrumentSession(ReferenceHost& host, DispatchPtr driver, co
       FStarted(std::chrono::steady_clock::now()) {
     FBoard = std::make_unique<SimulatedBoard>(std::vector<DeviceDescription>{DescribeDriver(FDriver.Get())});
     FBoard->BindDriver(0, FDriver);
+    // The board's pins as the samples of the pins panel see them.
+    FBoard->JTagDevice(0).SetPinLevelSource(
+        [this](const std::string& pinNumber) { return LevelOfPin(pinNumber); });
     FEntity = CallDispatch(FDriver, dispid::DeviceInformation::GetBSDLEntity).ToDispatch();
     FPackage = ReadPackageMap(FDriver.Get(), FEntity.Get());
 
@@ -107,7 +110,8 @@ std::vector<WebForm> InstrumentSession::Forms() {
 }
 
 void InstrumentSession::ReadLevels() {
-    if (!FPackage) return;
+    // Until the panel samples, the entity's values are no levels.
+    if (!FPackage || !FSampled) return;
     const uint64_t now = FHost.Loop().Now();
     const std::map<std::string, int> levels = refhost::ReadLevels(*FPackage, FEntity.Get());
     for (const auto& [ball, level] : levels) {
@@ -135,7 +139,15 @@ std::map<std::string, std::string> InstrumentSession::Drives() {
     return drives;
 }
 
-size_t InstrumentSession::SampleCell(const Ball& ball) const {
+std::optional<int32_t> InstrumentSession::LevelOfPin(const std::string& pinNumber) const {
+    // Asked for every pin without a cell in each sample: the panel samples.
+    const_cast<InstrumentSession*>(this)->FSampled = true;
+    const auto it = FDrives.find(BallOfScanPin(pinNumber));
+    if (it == FDrives.end() || it->second.Cell) return std::nullopt;
+    return it->second.Level ? 1 : 0;
+}
+
+std::optional<size_t> InstrumentSession::SampleCell(const Ball& ball) const {
     namespace sp = dispid::ScanPin;
     const DispatchPtr pin =
         ball.ScanPin >= 0 && FEntity
@@ -146,23 +158,23 @@ size_t InstrumentSession::SampleCell(const Ball& ball) const {
     const DispatchPtr cell = cells > 0 ? CallDispatch(pin, sp::GetBoundaryCell, {cells - 1}).ToDispatch() : DispatchPtr();
     const int32_t number = cell ? CallDispatch(cell, dispid::BoundaryCell::GetCellNumber).ToInt32() : -1;
     const int boundaryLength = FBoard->Simulator().Device(0).Description().BoundaryLength;
-    if (number < 0 || number >= boundaryLength)
-        throw WebError(409, "ball " + ball.Name + " has no boundary cell in the device's boundary-scan description: "
-                                                  "the board cannot drive it");
+    if (number < 0 || number >= boundaryLength) return std::nullopt;
     return static_cast<size_t>(number);
 }
 
 void InstrumentSession::Drive(const std::string& name, const std::string& drive) {
     const Ball* ball = FPackage ? FPackage->Find(name) : nullptr;
     if (!ball) throw WebError(404, "the package has no ball " + name);
+    if (ball->ScanPin < 0 || ball->Role == BallRole::Power || ball->Role == BallRole::Ground)
+        throw WebError(409, "ball " + ball->Name + " is no pin the boundary scan samples: the board cannot drive it");
     if (drive == "off") {
         FDrives.erase(ball->Name);
     } else {
-        PinDrive pin{PinDrive::Mode::Low, 0, false};
+        PinDrive pin{PinDrive::Mode::Low, std::nullopt, false};
         if (drive == "high")
-            pin = {PinDrive::Mode::High, 0, true};
+            pin = {PinDrive::Mode::High, std::nullopt, true};
         else if (drive == "toggle")
-            pin = {PinDrive::Mode::Toggle, 0, true};
+            pin = {PinDrive::Mode::Toggle, std::nullopt, true};
         else if (drive != "low")
             throw WebError(400, "a drive is low, high, toggle or off, not '" + drive + "'");
         pin.Cell = SampleCell(*ball);
@@ -175,7 +187,7 @@ void InstrumentSession::ApplyDrives() {
     SimDevice& device = FBoard->Simulator().Device(0);
     BitVector pins(static_cast<size_t>(std::max(device.Description().BoundaryLength, 0)));
     for (const auto& [ball, drive] : FDrives)
-        if (drive.Cell < pins.Size()) pins.Set(drive.Cell, drive.Level);
+        if (drive.Cell && *drive.Cell < pins.Size()) pins.Set(*drive.Cell, drive.Level);
     device.SetPinStates(pins);
 }
 

@@ -62,10 +62,13 @@ public:
 private:
     struct PinDrive {
         enum class Mode { Low, High, Toggle } Kind;
-        size_t Cell; // the boundary cell that samples the pin
+        // The boundary cell that samples the pin; without one the level
+        // reaches the sample through the host's device by the pin's number.
+        std::optional<size_t> Cell;
         bool Level;
     };
-    size_t SampleCell(const Ball& ball) const;
+    std::optional<size_t> SampleCell(const Ball& ball) const;
+    std::optional<int32_t> LevelOfPin(const std::string& pinNumber) const;
     void ApplyDrives();
     void ReadLevels();
     void FindOptionStages(const DispatchPtr& node);
@@ -86,6 +89,7 @@ private:
     std::map<std::string, DispatchPtr> FStages;
     std::chrono::steady_clock::time_point FStarted;
     uint64_t FNextToggle = 0;
+    bool FSampled = false; // the pins panel has sampled the device
 };
 
 } // namespace tvo::refhost

@@ -2,7 +2,6 @@
 
 #include "host/Dispids.h"
 #include "platform/Dispatch.h"
-#include "platform/Files.h"
 
 #include <algorithm>
 #include <cctype>
@@ -24,15 +23,6 @@ std::string Upper(std::string text) {
     for (char& c : text)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return text;
-}
-
-// The entity's number of a pin as a ball name: a leading "P" before a
-// number is dropped, as the pins panel matches scan pins to package pins.
-std::string BallOfScanPin(const std::string& number) {
-    if (number.size() > 1 && (number[0] == 'P' || number[0] == 'p') &&
-        std::all_of(number.begin() + 1, number.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
-        return number.substr(1);
-    return number;
 }
 
 BallRole RoleOf(const DispatchPtr& pin) {
@@ -80,6 +70,13 @@ std::optional<std::pair<std::string, int>> SplitBallName(const std::string& name
     return std::make_pair(name.substr(0, letters), column);
 }
 
+std::string BallOfScanPin(const std::string& number) {
+    if (number.size() > 1 && (number[0] == 'P' || number[0] == 'p') &&
+        std::all_of(number.begin() + 1, number.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
+        return number.substr(1);
+    return Upper(number);
+}
+
 bool RowBefore(const std::string& a, const std::string& b) {
     return a.size() != b.size() ? a.size() < b.size() : a < b;
 }
@@ -101,7 +98,7 @@ PackageMap ReadPackageMap(IDispatch* driver, IDispatch* entity) {
         for (int32_t i = 0; i < count; ++i) {
             const DispatchPtr pin = CallDispatch(entity, be::GetPin, {i}).ToDispatch();
             if (!pin) continue;
-            const std::string ball = Upper(BallOfScanPin(CallDispatch(pin, sp::GetPinNumber).ToString()));
+            const std::string ball = BallOfScanPin(CallDispatch(pin, sp::GetPinNumber).ToString());
             scan[ball] = {CallDispatch(pin, sp::GetKind).ToInt32(), CallDispatch(pin, sp::GetPinName).ToString(), i};
         }
     }

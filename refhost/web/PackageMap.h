@@ -41,6 +41,9 @@ struct PackageMap {
 // "BB42" as row letters and column number; nothing for a name that is not a
 // ball of a grid array (letters then a number above 0).
 std::optional<std::pair<std::string, int>> SplitBallName(const std::string& name);
+// The ball of a boundary-scan pin number, as the pins panel matches scan
+// pins to package pins: a leading "P" before a number is dropped; upper case.
+std::string BallOfScanPin(const std::string& number);
 // Orders row names as a package does: shorter first, then alphabetically.
 bool RowBefore(const std::string& a, const std::string& b);
 

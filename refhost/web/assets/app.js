@@ -73,7 +73,7 @@ function h(tag, attrs = {}, ...children) {
   const el = document.createElement(tag);
   for (const [key, value] of Object.entries(attrs)) {
     if (value === undefined || value === null || value === false) continue;
-    if (key === 'class') el.className = value;
+    if (key === 'class') { if (value) el.className = value; }
     else if (key === 'text') el.textContent = value;
     else if (key === 'style') el.setAttribute('style', value);
     else if (key.startsWith('data-')) el.setAttribute(key, value);
@@ -268,29 +268,40 @@ function layout(node, form) {
 }
 
 // The rack strip: the instrument's title and address, its captions as the
-// headings of groups of controls, lamps beside their labels.
+// headings of groups of controls, lamps beside their labels. The strip's
+// controls carry no places: a caption heads the controls after it, and
+// when all captions come first, the first heads the buttons (the actions)
+// and the last everything else (the status).
 function renderRack(node, form) {
-  const groups = [];
-  let group = null;
   const items = kids(node);
+  const entries = [];
   for (let i = 0; i < items.length; ++i) {
     const child = items[i];
-    if (child.type === 'Header') {
-      group = { title: prop(child, 'caption'), items: [] };
-      groups.push(group);
-      continue;
-    }
-    if (!group) {
-      group = { title: '', items: [] };
-      groups.push(group);
-    }
-    // A lamp and the label after it belong together.
     if (child.type === 'CheckBox' && prop(child, 'lamp') && items[i + 1] && items[i + 1].type === 'Label') {
-      group.items.push(h('span', { class: 'lamp-pair' }, renderNode(child, form), renderNode(items[i + 1], form)));
+      entries.push({ node: child, el: h('span', { class: 'lamp-pair' }, renderNode(child, form), renderNode(items[i + 1], form)) });
       ++i;
-      continue;
+    } else {
+      entries.push({ node: child, el: child.type === 'Header' ? null : renderNode(child, form) });
     }
-    group.items.push(renderNode(child, form));
+  }
+  const headers = entries.filter((e) => e.node.type === 'Header');
+  const firstControl = entries.findIndex((e) => e.node.type !== 'Header');
+  const lastHeader = entries.map((e) => e.node.type).lastIndexOf('Header');
+  const groups = [];
+  if (headers.length > 1 && lastHeader < firstControl) {
+    for (const header of headers) groups.push({ title: prop(header.node, 'caption'), items: [] });
+    for (const entry of entries.slice(firstControl)) {
+      const action = ['Button', 'SplitButton'].includes(entry.node.type);
+      groups[action ? 0 : groups.length - 1].items.push(entry.el);
+    }
+  } else {
+    for (const entry of entries) {
+      if (entry.node.type === 'Header') groups.push({ title: prop(entry.node, 'caption'), items: [] });
+      else {
+        if (!groups.length) groups.push({ title: '', items: [] });
+        groups[groups.length - 1].items.push(entry.el);
+      }
+    }
   }
   const port = prop(node, 'portNumber', '-1');
   const address = `JTAG ${prop(node, 'jtagIndex', '?')}` + (port !== '-1' ? ` · port ${port}` : ' · no port');
