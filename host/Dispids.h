@@ -686,6 +686,14 @@ constexpr DISPID GetWorkbench = 900703;
 constexpr DISPID GetModelTypeManager = 900704;
 } // namespace Client
 
+// A modal form of the plug-in (a dialog) that the host runs: the host shows
+// the view's form and runs its own loop until the form has a modal result
+// ("modalResult" in its control tree) or is hidden; a host that cannot show
+// it answers a failure, and the dialog counts as cancelled.
+namespace Client {
+constexpr DISPID RunModalForm = 900750; // (view), assigned by this system
+} // namespace Client
+
 // Window messages the instruments send to the host's windows.
 namespace WindowMessage {
 constexpr int32_t LeftButtonDown = 513;

@@ -53,8 +53,14 @@ int RunServe(CommandContext& context, const std::vector<std::string>& argsIn) {
     WebApp app(*session);
     std::unique_ptr<HttpServer> server;
     try {
-        server = std::make_unique<HttpServer>(static_cast<uint16_t>(port),
-                                              [&app](const HttpRequest& request) { return app.Handle(request); });
+        server = std::make_unique<HttpServer>(static_cast<uint16_t>(port), [&](const HttpRequest& request) {
+            struct Answering {
+                InstrumentSession& Session;
+                ~Answering() { Session.SetAnsweringRequest(false); }
+            } answering{*session};
+            session->SetAnsweringRequest(true);
+            return app.Handle(request);
+        });
     } catch (const std::runtime_error& e) {
         throw OperationFailed(e.what());
     }
@@ -65,10 +71,20 @@ int RunServe(CommandContext& context, const std::vector<std::string>& argsIn) {
     std::signal(SIGINT, RequestStop);
     std::signal(SIGTERM, RequestStop);
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds.value_or(0));
-    while (!StopRequested && (!seconds || std::chrono::steady_clock::now() < end)) {
+    auto serving = [&] { return !StopRequested && (!seconds || std::chrono::steady_clock::now() < end); };
+    // One turn: requests, then the clock. A modal dialog of the plug-in
+    // turns it from inside its own run.
+    session->SetPump([&] {
         server->Poll(session->MillisecondsToNextTick(LongestWaitMs));
         session->Advance();
+        return serving();
+    });
+    while (serving()) {
+        server->Poll(session->MillisecondsToNextTick(LongestWaitMs));
+        session->Advance();
+        session->RunPostedWork();
     }
+    session->SetPump({});
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);
     context.Out << "serve: stopped" << std::endl;

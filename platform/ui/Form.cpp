@@ -79,6 +79,8 @@ void Form::Describe(Node& node) const {
     node.SetText("border", BorderName(Border));
     if (!HelpKeyword.empty()) node.SetText("helpKeyword", HelpKeyword);
     if (FModal) node.SetFlag("modal", true);
+    // What ends a modal run, for a host that runs it.
+    if (FModal && ModalResult != mrNone) node.SetNumber("modalResult", ModalResult);
 }
 
 } // namespace tvo::ui

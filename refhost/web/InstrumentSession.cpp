@@ -1,6 +1,7 @@
 #include "refhost/web/InstrumentSession.h"
 
 #include "host/Dispids.h"
+#include "platform/ui/Control.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -45,12 +46,50 @@ InstrumentSession::InstrumentSession(ReferenceHost& host, DispatchPtr driver, co
     // As a person opens it: the pins panel comes up beside the rack strip.
     CallDispatch(FRackView, ef::PerformControlEvent, {"Button_ShowPinsState", "click", ""});
 
+    host.ServeClient(dispid::Client::RunModalForm, [this](const DispatchArgs& a) {
+        RunModalForm(a.Object(0));
+        return Variant();
+    });
+
     Variant flow;
     if (Succeeded(TryCallDispatch(FDriver.Get(), dispid::TarvoDriver::FlowStage_Build, {}, &flow)))
         FindOptionStages(flow.ToDispatch());
 }
 
+void InstrumentSession::RunPostedWork() {
+    while (!FWork.empty()) {
+        auto work = std::move(FWork.front());
+        FWork.pop_front();
+        work();
+    }
+}
+
+void InstrumentSession::RunModalForm(const DispatchPtr& view) {
+    if (!view) ThrowStatus(E_INVALIDARG, "no form to run");
+    if (!FPump || FAnswering) ThrowStatus(E_UNEXPECTED, "the host cannot show a dialog now");
+    auto open = [&view] {
+        Variant xml;
+        if (Failed(TryCallDispatch(view.Get(), ef::GetControls, {std::string()}, &xml))) return false;
+        try {
+            const ui::Node form = ui::NodeFromXml(xml.ToString());
+            return form.Value("visible") == "true" && form.Value("modalResult").empty();
+        } catch (const std::runtime_error&) {
+            return false;
+        }
+    };
+    FModals.push_back(view);
+    try {
+        while (open() && FPump()) {
+        }
+    } catch (...) {
+        FModals.pop_back();
+        throw;
+    }
+    FModals.pop_back();
+}
+
 InstrumentSession::~InstrumentSession() {
+    FHost.ClientObject().Off(dispid::Client::RunModalForm);
     // The viewer goes before the board and the services it calls.
     if (FBoard) FBoard->BindDriver(0, nullptr);
 }
@@ -106,6 +145,8 @@ std::vector<WebForm> InstrumentSession::Forms() {
         const auto panel = FViewer.Panels().find(name);
         forms.push_back({name, view, panel != FViewer.Panels().end() && panel->second.Shown, false});
     }
+    for (size_t i = 0; i < FModals.size(); ++i)
+        forms.push_back({"modal" + std::to_string(i + 1), FModals[i], i + 1 == FModals.size(), true});
     return forms;
 }
 

@@ -47,8 +47,21 @@ public:
     int MillisecondsToNextTick(int limit) const;
 
     // Work the page asked for that must not run inside a request (a modal
-    // dialog runs a loop of its own): run from the serving loop.
-    void Post(std::function<void()> work) { FHost.Loop().Post(std::move(work)); }
+    // dialog runs a loop of its own): run by the serving loop, outside the
+    // host's event loop.
+    void Post(std::function<void()> work) { FWork.push_back(std::move(work)); }
+    void RunPostedWork();
+
+    // One turn of the serving loop (serve requests, advance the clock);
+    // false when serving is to stop. A modal dialog runs it until it closes.
+    void SetPump(std::function<bool()> pump) { FPump = std::move(pump); }
+
+    // Runs a modal form of the plug-in: listed to the page as a modal form
+    // until it has a modal result or is hidden (or serving stops). Not
+    // while a request is being answered: the server cannot serve from
+    // inside one of its answers, so such a dialog counts as cancelled.
+    void RunModalForm(const DispatchPtr& view);
+    void SetAnsweringRequest(bool answering) { FAnswering = answering; }
 
     // WebModel
     std::vector<WebForm> Forms() override;
@@ -88,6 +101,10 @@ private:
     std::vector<std::string> FStageNames;
     std::map<std::string, DispatchPtr> FStages;
     std::chrono::steady_clock::time_point FStarted;
+    std::deque<std::function<void()>> FWork;
+    std::function<bool()> FPump;
+    std::vector<DispatchPtr> FModals; // innermost last
+    bool FAnswering = false;
     uint64_t FNextToggle = 0;
     bool FSampled = false; // the pins panel has sampled the device
 };
