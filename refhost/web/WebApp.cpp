@@ -15,21 +15,77 @@ namespace {
 using Json = nlohmann::json;
 namespace ef = dispid::ExternalForm;
 
-Json NodeJson(const ui::Node& node) {
-    Json json = Json::object();
-    json["type"] = node.Type;
-    if (!node.Name.empty()) json["name"] = node.Name;
-    Json props = Json::object();
-    for (const auto& [key, value] : node.Properties)
-        props[key] = value;
-    json["props"] = std::move(props);
-    if (!node.Children.empty()) {
-        Json children = Json::array();
-        for (const ui::Node& child : node.Children)
-            children.push_back(NodeJson(child));
-        json["children"] = std::move(children);
+// JSON text of a string: quotes, backslashes and control characters
+// escaped; bytes that are not UTF-8 (texts from the plug-in are not trusted
+// to be) become U+FFFD.
+void AppendString(std::string& out, std::string_view text) {
+    out += '"';
+    for (size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) {
+            if (c == '"' || c == '\\') {
+                out += '\\';
+                out += static_cast<char>(c);
+            } else if (c < 0x20) {
+                static const char hex[] = "0123456789abcdef";
+                out += "\\u00";
+                out += hex[c >> 4];
+                out += hex[c & 15];
+            } else {
+                out += static_cast<char>(c);
+            }
+            ++i;
+            continue;
+        }
+        // A well-formed sequence of 2 to 4 bytes (no overlong forms, no
+        // surrogates, nothing above U+10FFFF) is copied as it is.
+        const size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 ? 2 : 0;
+        bool good = length != 0 && c <= 0xF4 && i + length <= text.size();
+        for (size_t k = 1; good && k < length; ++k)
+            good = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
+        if (good) {
+            const auto second = static_cast<unsigned char>(text[i + 1]);
+            if ((c == 0xE0 && second < 0xA0) || (c == 0xED && second >= 0xA0) || (c == 0xF0 && second < 0x90) ||
+                (c == 0xF4 && second >= 0x90))
+                good = false;
+        }
+        if (good) {
+            out.append(text.substr(i, length));
+            i += length;
+        } else {
+            out += "\xEF\xBF\xBD";
+            ++i;
+        }
     }
-    return json;
+    out += '"';
+}
+
+// {"type", "name", "props": {...}, "children": [...]}, written in one pass:
+// a panel of two thousand pins is sent every few tenths of a second.
+void AppendNode(std::string& out, const ui::Node& node) {
+    out += "{\"type\":";
+    AppendString(out, node.Type);
+    if (!node.Name.empty()) {
+        out += ",\"name\":";
+        AppendString(out, node.Name);
+    }
+    out += ",\"props\":{";
+    for (size_t i = 0; i < node.Properties.size(); ++i) {
+        if (i) out += ',';
+        AppendString(out, node.Properties[i].first);
+        out += ':';
+        AppendString(out, node.Properties[i].second);
+    }
+    out += '}';
+    if (!node.Children.empty()) {
+        out += ",\"children\":[";
+        for (size_t i = 0; i < node.Children.size(); ++i) {
+            if (i) out += ',';
+            AppendNode(out, node.Children[i]);
+        }
+        out += ']';
+    }
+    out += '}';
 }
 
 HttpResponse JsonResponse(const Json& json, int status = 200) {
@@ -69,7 +125,27 @@ std::string CallText(const DispatchPtr& view, DISPID dispid) {
 } // namespace
 
 std::string WebApp::ControlTreeJson(const std::string& xml) {
-    return NodeJson(ui::NodeFromXml(xml)).dump(-1, ' ', false, Json::error_handler_t::replace);
+    std::string json;
+    json.reserve(xml.size() + xml.size() / 4);
+    AppendNode(json, ui::NodeFromXml(xml));
+    return json;
+}
+
+const std::string& WebApp::TreeJson(const std::string& key, const std::string& xml) {
+    // A form whose tree has not changed since the last answer (the rack strip
+    // between two status ticks, the grid while no pin changes) is not read
+    // again.
+    TreeCache& cache = FTrees[key];
+    const size_t hash = std::hash<std::string>()(xml);
+    if (cache.Json.empty() || cache.Hash != hash) {
+        cache.Hash = hash;
+        try {
+            cache.Json = ControlTreeJson(xml);
+        } catch (const std::runtime_error&) {
+            cache.Json = "null"; // a form that answers no tree is listed without one
+        }
+    }
+    return cache.Json;
 }
 
 HttpResponse WebApp::Handle(const HttpRequest& request) {
@@ -117,36 +193,39 @@ DispatchPtr WebApp::FormView(const std::string& key) {
 }
 
 HttpResponse WebApp::State(const HttpRequest& request) {
-    Json forms = Json::array();
+    const auto dump = [](const Json& json) { return json.dump(-1, ' ', false, Json::error_handler_t::replace); };
+    std::string body = "{\"forms\":[";
+    bool first = true;
     for (const WebForm& form : FModel.Forms()) {
-        Json entry = Json::object();
-        entry["key"] = form.Key;
-        entry["caption"] = CallText(form.View, ef::GetCaption);
-        entry["shown"] = form.Shown;
-        entry["modal"] = form.Modal;
+        if (!first) body += ',';
+        first = false;
+        body += "{\"key\":";
+        AppendString(body, form.Key);
+        body += ",\"caption\":";
+        AppendString(body, CallText(form.View, ef::GetCaption));
+        body += form.Shown ? ",\"shown\":true" : ",\"shown\":false";
+        body += form.Modal ? ",\"modal\":true" : ",\"modal\":false";
         Variant xml;
         if (form.Shown && Succeeded(TryCallDispatch(form.View.Get(), ef::GetControls, {std::string()}, &xml))) {
-            try {
-                entry["tree"] = NodeJson(ui::NodeFromXml(xml.ToString()));
-            } catch (const std::runtime_error&) {
-                entry["tree"] = nullptr; // a form that answers no tree is listed without one
-            }
+            body += ",\"tree\":";
+            body += TreeJson(form.Key, xml.ToString());
         }
-        forms.push_back(std::move(entry));
+        body += '}';
     }
-    Json state = Json::object();
-    state["forms"] = std::move(forms);
-    state["levels"] = FModel.Levels();
-    state["drives"] = FModel.Drives();
-    state["stages"] = FModel.OptionStages();
-    HttpResponse response = JsonResponse(state);
+    body += "],\"levels\":" + dump(FModel.Levels());
+    body += ",\"drives\":" + dump(FModel.Drives());
+    body += ",\"stages\":" + dump(FModel.OptionStages()) + "}";
+
+    HttpResponse response;
+    response.ContentType = "application/json";
     // The page polls: an unchanged state costs one short answer.
-    const std::string tag = "\"" + std::to_string(std::hash<std::string>()(response.Body)) + "\"";
+    const std::string tag = "\"" + std::to_string(std::hash<std::string>()(body)) + "\"";
     response.Headers.emplace_back("ETag", tag);
     if (request.Header("if-none-match") == tag) {
         response.Status = 304;
-        response.Body.clear();
+        return response;
     }
+    response.Body = std::move(body);
     return response;
 }
 

@@ -76,8 +76,14 @@ private:
     HttpResponse Pin(const HttpRequest& request);
     HttpResponse Options(const HttpRequest& request);
     DispatchPtr FormView(const std::string& key);
+    const std::string& TreeJson(const std::string& key, const std::string& xml);
 
+    struct TreeCache {
+        size_t Hash = 0;
+        std::string Json;
+    };
     WebModel& FModel;
+    std::map<std::string, TreeCache> FTrees; // by form key
 };
 
 // The page's files, built into the program: the content type and bytes of a

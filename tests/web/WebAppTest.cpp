@@ -195,6 +195,12 @@ TEST(ControlTreeJson, ReadsTheKitsXml) {
     EXPECT_EQ(tree["props"]["caption"], "a & b");
     EXPECT_EQ(tree["children"][0]["type"], "Button");
     EXPECT_THROW(WebApp::ControlTreeJson("<Form"), std::runtime_error);
+    // Whatever bytes a caption holds, the page gets valid JSON: quotes,
+    // backslashes and control characters escaped, bytes that are no UTF-8
+    // replaced, characters that are kept as they are.
+    const Json odd = Json::parse(WebApp::ControlTreeJson(
+        "<Label caption=\"q&quot;b\\&#9;\xFF\xC3\x28\xED\xA0\x80 \xC3\xA9\xF0\x9F\x94\x8C\xE2\x82\"/>"));
+    EXPECT_EQ(odd["props"]["caption"], "q\"b\\\t\uFFFD\uFFFD(\uFFFD\uFFFD\uFFFD \u00E9\U0001F50C\uFFFD\uFFFD");
 }
 
 } // namespace
