@@ -9,6 +9,10 @@ let etag = '';
 let packageMap = null;
 let lastState = null;
 let popupAt = { x: 0, y: 0 };
+// Detail panels of split buttons, by panel name, for the form being drawn;
+// and those a person opened on the page while their button was disabled.
+let dropDowns = new Map();
+const openedHere = new Set();
 
 // ---------------------------------------------------------------------------
 // Talking to the host.
@@ -124,8 +128,13 @@ const renderers = {
     return common(el, node);
   },
   GroupBox(node, form) {
-    const el = h('fieldset', { class: 'group' }, h('legend', { text: prop(node, 'caption') }), layout(node, form));
-    return common(el, node);
+    // Captions and values in pairs, as an information group shows them.
+    const items = kids(node);
+    const pairs = items.length && items.length % 2 === 0 && items.every((c) => c.type === 'Label');
+    const body = pairs
+      ? h('dl', { class: 'fields' }, items.map((c, i) => h(i % 2 ? 'dd' : 'dt', { 'data-key': c.name, text: prop(c, 'caption') })))
+      : layout(node, form);
+    return common(h('fieldset', { class: 'group' }, h('legend', { text: prop(node, 'caption') }), body), node);
   },
   InstrumentPanel(node, form) {
     return common(renderRack(node, form), node);
@@ -240,9 +249,36 @@ const renderers = {
 };
 
 function renderNode(node, form) {
+  const button = dropDowns.get(node.name);
+  if (button) return renderDropDown(node, button, form);
   const render = renderers[node.type];
   if (render) return render(node, form);
   return common(h('div', { class: 'unknown' }, layout(node, form)), node);
+}
+
+// The detail panel of a split button ("BSDL Information"): open while the
+// button is dropped down; while the button is disabled a person may still
+// read it on the page.
+function renderDropDown(node, button, form) {
+  const key = `${form}/${node.name}`;
+  const enabled = flag(button, 'enabled', true);
+  const open = flag(button, 'droppedDown') || (!enabled && openedHere.has(key));
+  const summary = h('summary', { 'data-dropdown': key, 'data-enabled': enabled ? 'true' : 'false' },
+    prop(button, 'caption'));
+  if (enabled) act(summary, form, button.name, 'dropdown');
+  return h('details', { class: 'dropdown-panel', open, 'data-key': node.name }, summary,
+    h('div', { class: 'dropdown-body' }, layout(node, form)));
+}
+
+function collectDropDowns(node) {
+  if (prop(node, 'dropDown')) dropDowns.set(prop(node, 'dropDown'), node);
+  for (const child of node.children || []) collectDropDowns(child);
+}
+
+function renderForm(tree, form) {
+  dropDowns = new Map();
+  collectDropDowns(tree);
+  return renderNode(tree, form);
 }
 
 // Children placed as aligned controls are: top and bottom ones stacked, the
@@ -457,7 +493,7 @@ function formCard(form) {
     card.classList.add('closed');
     card.append(h('p', { class: 'hint', text: 'Closed. The rack strip\'s "JTAG Viewer Panel" opens it.' }));
   } else if (form.tree) {
-    card.append(renderNode(form.tree, form.key));
+    card.append(renderForm(form.tree, form.key));
   }
   return card;
 }
@@ -481,13 +517,13 @@ function render(state) {
   const rack = state.forms.find((f) => f.key === 'rack');
   const others = state.forms.filter((f) => f.key !== 'rack' && !f.modal);
   const modal = state.forms.find((f) => f.modal && f.shown);
-  morphInto(document.getElementById('rack'), rack && rack.tree ? renderNode(rack.tree, 'rack') : []);
+  morphInto(document.getElementById('rack'), rack && rack.tree ? renderForm(rack.tree, 'rack') : []);
   morphInto(document.getElementById('panels'), others.map(formCard));
 
   const modalBox = document.getElementById('modal');
   modalBox.hidden = !modal;
   morphInto(modalBox, modal ? h('div', { class: 'dialog' }, h('h2', { text: modal.caption }),
-    modal.tree ? renderNode(modal.tree, modal.key) : null) : []);
+    modal.tree ? renderForm(modal.tree, modal.key) : null) : []);
 
   const stages = document.getElementById('stages');
   stages.hidden = !state.stages.length;
@@ -585,6 +621,18 @@ const NEXT_DRIVE = { '': 'low', low: 'high', high: 'toggle', toggle: 'off' };
 // A person's actions.
 
 document.addEventListener('click', async (event) => {
+  const summary = event.target.closest('summary[data-dropdown]');
+  if (summary) {
+    event.preventDefault();
+    if (summary.dataset.enabled === 'true') {
+      perform(summary.dataset.form, summary.dataset.control, 'dropdown');
+    } else {
+      const key = summary.dataset.dropdown;
+      if (openedHere.has(key)) openedHere.delete(key); else openedHere.add(key);
+      if (lastState) render(lastState);
+    }
+    return;
+  }
   const ball = event.target.closest('circle.ball');
   if (ball) {
     const drive = NEXT_DRIVE[ball.dataset.drive || ''];
