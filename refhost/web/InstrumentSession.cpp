@@ -1,14 +1,9 @@
 #include "refhost/web/InstrumentSession.h"
 
 #include "host/Dispids.h"
-#include "platform/Files.h"
 #include "platform/ui/Control.h"
-#include "refhost/BsdlEntityReader.h"
-#include "tools/bsdl/BsdlExporter.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
 #include <stdexcept>
 
 namespace tvo::refhost {
@@ -36,7 +31,6 @@ InstrumentSession::InstrumentSession(ReferenceHost& host, DispatchPtr driver, co
     FEntity = CallDispatch(FDriver, dispid::DeviceInformation::GetBSDLEntity).ToDispatch();
     FPackage = ReadPackageMap(FDriver.Get(), FEntity.Get());
 
-    ProvideBSDLFile();
     CallDispatch(FDriver, dispid::TarvoDriver::CreateRackViewer);
     FRackView = CallDispatch(FDriver, dispid::TarvoDriver::GetRackViewer).ToDispatch();
     if (!FRackView)
@@ -94,37 +88,10 @@ void InstrumentSession::RunModalForm(const DispatchPtr& view) {
     FModals.pop_back();
 }
 
-// The pins panel offers its "BSDL Information" when the device's BSDL file
-// is where a host keeps them. The file of a compiled-in entity is written
-// from the entity into a temporary folder of this session's own, which the
-// plug-in searches as the temporary folder.
-void InstrumentSession::ProvideBSDLFile() {
-    if (!FEntity) return;
-    try {
-        const std::string name = ExtractFileName(CallDispatch(FEntity, dispid::BSDLEntity::GetFilename).ToString());
-        if (name.empty()) return;
-        const std::string text = tools::bsdl::ExportBsdl(ExportableRecord(ReadBsdlEntity(FEntity.Get()).Record));
-        char folder[] = "/tmp/tvo-serve-XXXXXX";
-        if (!mkdtemp(folder)) return;
-        FTempFolder = folder;
-        if (!WriteFileBytes(JoinPath(FTempFolder, name), text)) return;
-        if (const char* previous = std::getenv("TMPDIR")) FPreviousTemp = previous;
-        setenv("TMPDIR", FTempFolder.c_str(), 1);
-    } catch (const std::exception&) {
-        // An entity no BSDL file can describe: the information stays closed.
-    }
-}
-
 InstrumentSession::~InstrumentSession() {
     FHost.ClientObject().Off(dispid::Client::RunModalForm);
     // The viewer goes before the board and the services it calls.
     if (FBoard) FBoard->BindDriver(0, nullptr);
-    if (FPreviousTemp)
-        setenv("TMPDIR", FPreviousTemp->c_str(), 1);
-    else if (!FTempFolder.empty())
-        unsetenv("TMPDIR");
-    std::error_code ignored;
-    if (!FTempFolder.empty()) std::filesystem::remove_all(FTempFolder, ignored);
 }
 
 void InstrumentSession::FindOptionStages(const DispatchPtr& node) {

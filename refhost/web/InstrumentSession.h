@@ -85,7 +85,6 @@ private:
     void ApplyDrives();
     void ReadLevels();
     void FindOptionStages(const DispatchPtr& node);
-    void ProvideBSDLFile();
 
     ReferenceHost& FHost;
     FlowServices FFlow;         // projects of the workspace
@@ -106,8 +105,6 @@ private:
     std::function<bool()> FPump;
     std::vector<DispatchPtr> FModals; // innermost last
     bool FAnswering = false;
-    std::string FTempFolder; // the session's own, holding the device's BSDL file
-    std::optional<std::string> FPreviousTemp;
     uint64_t FNextToggle = 0;
     bool FSampled = false; // the pins panel has sampled the device
 };
