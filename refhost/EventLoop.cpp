@@ -62,6 +62,12 @@ EventLoop::TimerId EventLoop::NextDue() const {
     return best;
 }
 
+std::optional<uint64_t> EventLoop::NextDueTime() const {
+    const TimerId id = NextDue();
+    if (id == 0) return std::nullopt;
+    return FTimers.at(id).Due;
+}
+
 void EventLoop::Fire(TimerId id) {
     Timer& timer = FTimers.at(id);
     timer.Due = FNow + timer.Interval;

@@ -10,6 +10,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <optional>
 
 namespace tvo::refhost {
 
@@ -35,6 +36,8 @@ public:
     size_t ProcessPending();
 
     uint64_t Now() const { return FNow; }
+    // When the next enabled timer falls due (loop time), or nothing.
+    std::optional<uint64_t> NextDueTime() const;
     // Advances the clock by ms, firing every timer that falls due on the way
     // in the order of its due time (then of its identifier). Answers the
     // number of timer calls.

@@ -33,6 +33,9 @@ public:
     // std::out_of_range for an index outside the chain.
     HostTarvoDevice& Device(size_t index) { return *FDevices.at(index); }
     DispatchPtr DeviceObject(size_t index) { return DispatchPtr(FDevices.at(index).Get()); }
+    // The chain's device object at a position (IJTagDevice); replaced when a
+    // driver is bound there.
+    HostJTagDevice& JTagDevice(size_t index) { return *FJTagDevices.at(index); }
 
     // Binds a driver to a chain position, as the host does: the driver's
     // SetTarvoDevice with the host device, and the device and the chain's

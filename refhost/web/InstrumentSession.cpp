@@ -1,0 +1,244 @@
+#include "refhost/web/InstrumentSession.h"
+
+#include "host/Dispids.h"
+#include "platform/ui/Control.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace tvo::refhost {
+
+namespace {
+
+namespace ef = dispid::ExternalForm;
+namespace pf = dispid::ProcessFlow;
+
+// The board flips its toggling pins at the pace the pins panel samples.
+constexpr uint64_t TogglePeriodMs = 100;
+// A ball that changed twice within this time counts as toggling.
+constexpr uint64_t ToggleWindowMs = 600;
+
+} // namespace
+
+InstrumentSession::InstrumentSession(ReferenceHost& host, DispatchPtr driver, const SessionConfig& config)
+    : FHost(host), FFlow(host), FViewer(host), FDriver(std::move(driver)),
+      FStarted(std::chrono::steady_clock::now()) {
+    FBoard = std::make_unique<SimulatedBoard>(std::vector<DeviceDescription>{DescribeDriver(FDriver.Get())});
+    FBoard->BindDriver(0, FDriver);
+    // The board's pins as the samples of the pins panel see them.
+    FBoard->JTagDevice(0).SetPinLevelSource(
+        [this](const std::string& pinNumber) { return LevelOfPin(pinNumber); });
+    FEntity = CallDispatch(FDriver, dispid::DeviceInformation::GetBSDLEntity).ToDispatch();
+    FPackage = ReadPackageMap(FDriver.Get(), FEntity.Get());
+
+    CallDispatch(FDriver, dispid::TarvoDriver::CreateRackViewer);
+    FRackView = CallDispatch(FDriver, dispid::TarvoDriver::GetRackViewer).ToDispatch();
+    if (!FRackView)
+        throw std::runtime_error("the driver offers no viewer for " + FPackage->Device +
+                                 " (it has no boundary-scan description)");
+
+    if (!config.BoardFolder.empty()) FFlow.OpenProject(config.BoardFolder);
+    std::string projectPath;
+    if (!config.ProjectFolder.empty()) projectPath = FFlow.OpenProject(config.ProjectFolder).Manifest.Path;
+    if (!projectPath.empty() || !config.Target.empty())
+        CallDispatch(FRackView, dispid::InstrumentView::SetProjectDetails, {projectPath, config.Target});
+    CallDispatch(FRackView, dispid::InstrumentView::RefreshView);
+    // As a person opens it: the pins panel comes up beside the rack strip.
+    CallDispatch(FRackView, ef::PerformControlEvent, {"Button_ShowPinsState", "click", ""});
+
+    host.ServeClient(dispid::Client::RunModalForm, [this](const DispatchArgs& a) {
+        RunModalForm(a.Object(0));
+        return Variant();
+    });
+
+    Variant flow;
+    if (Succeeded(TryCallDispatch(FDriver.Get(), dispid::TarvoDriver::FlowStage_Build, {}, &flow)))
+        FindOptionStages(flow.ToDispatch());
+}
+
+void InstrumentSession::RunPostedWork() {
+    while (!FWork.empty()) {
+        auto work = std::move(FWork.front());
+        FWork.pop_front();
+        work();
+    }
+}
+
+void InstrumentSession::RunModalForm(const DispatchPtr& view) {
+    if (!view) ThrowStatus(E_INVALIDARG, "no form to run");
+    if (!FPump || FAnswering) ThrowStatus(E_UNEXPECTED, "the host cannot show a dialog now");
+    auto open = [&view] {
+        Variant xml;
+        if (Failed(TryCallDispatch(view.Get(), ef::GetControls, {std::string()}, &xml))) return false;
+        try {
+            const ui::Node form = ui::NodeFromXml(xml.ToString());
+            return form.Value("visible") == "true" && form.Value("modalResult").empty();
+        } catch (const std::runtime_error&) {
+            return false;
+        }
+    };
+    FModals.push_back(view);
+    try {
+        while (open() && FPump()) {
+        }
+    } catch (...) {
+        FModals.pop_back();
+        throw;
+    }
+    FModals.pop_back();
+}
+
+InstrumentSession::~InstrumentSession() {
+    FHost.ClientObject().Off(dispid::Client::RunModalForm);
+    // The viewer goes before the board and the services it calls.
+    if (FBoard) FBoard->BindDriver(0, nullptr);
+}
+
+void InstrumentSession::FindOptionStages(const DispatchPtr& node) {
+    if (!node) return;
+    Variant editable;
+    if (Succeeded(TryCallDispatch(node.Get(), pf::CanEditProperties, {}, &editable)) && editable.ToBool()) {
+        const std::string name = CallDispatch(node, pf::StageName).ToString();
+        if (!FStages.count(name)) {
+            FStages[name] = node;
+            FStageNames.push_back(name);
+        }
+    }
+    Variant count;
+    if (Failed(TryCallDispatch(node.Get(), pf::GetChildStageCount, {}, &count))) return;
+    for (int32_t i = 0; i < count.ToInt32(); ++i)
+        FindOptionStages(CallDispatch(node, pf::GetChildStage, {i}).ToDispatch());
+}
+
+void InstrumentSession::Advance() {
+    const auto elapsed = static_cast<uint64_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - FStarted).count());
+    EventLoop& loop = FHost.Loop();
+    // The board's pins change on the board's own clock, between the
+    // panel's samples.
+    bool changed = false;
+    while (FNextToggle <= elapsed) {
+        const uint64_t step = std::min(FNextToggle, elapsed);
+        if (step > loop.Now()) changed |= loop.RunFor(step - loop.Now()) > 0;
+        for (auto& [ball, drive] : FDrives)
+            if (drive.Kind == PinDrive::Mode::Toggle) drive.Level = !drive.Level;
+        ApplyDrives();
+        FNextToggle += TogglePeriodMs;
+    }
+    changed |= loop.RunFor(elapsed > loop.Now() ? elapsed - loop.Now() : 0) > 0;
+    if (changed) ReadLevels();
+}
+
+int InstrumentSession::MillisecondsToNextTick(int limit) const {
+    const auto elapsed = static_cast<uint64_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - FStarted).count());
+    uint64_t due = FNextToggle;
+    if (const auto timer = FHost.Loop().NextDueTime()) due = std::min(due, *timer);
+    if (due <= elapsed) return 0;
+    return static_cast<int>(std::min<uint64_t>(due - elapsed, static_cast<uint64_t>(std::max(limit, 0))));
+}
+
+std::vector<WebForm> InstrumentSession::Forms() {
+    std::vector<WebForm> forms{{"rack", FRackView, true, false}};
+    for (const DispatchPtr& view : FViewer.Views()) {
+        const std::string name = CallDispatch(view, ef::GetName).ToString();
+        const auto panel = FViewer.Panels().find(name);
+        forms.push_back({name, view, panel != FViewer.Panels().end() && panel->second.Shown, false});
+    }
+    for (size_t i = 0; i < FModals.size(); ++i)
+        forms.push_back({"modal" + std::to_string(i + 1), FModals[i], i + 1 == FModals.size(), true});
+    return forms;
+}
+
+void InstrumentSession::ReadLevels() {
+    // Until the panel samples, the entity's values are no levels.
+    if (!FPackage || !FSampled) return;
+    const uint64_t now = FHost.Loop().Now();
+    const std::map<std::string, int> levels = refhost::ReadLevels(*FPackage, FEntity.Get());
+    for (const auto& [ball, level] : levels) {
+        auto previous = FLevels.find(ball);
+        if (previous == FLevels.end() || previous->second == level) continue;
+        std::deque<uint64_t>& changes = FChanges[ball];
+        changes.push_back(now);
+        if (changes.size() > 2) changes.pop_front();
+    }
+    FLevels = levels;
+}
+
+std::map<std::string, int> InstrumentSession::Levels() {
+    std::map<std::string, int> levels = FLevels;
+    const uint64_t now = FHost.Loop().Now();
+    for (const auto& [ball, changes] : FChanges)
+        if (changes.size() == 2 && now - changes.front() <= ToggleWindowMs && levels.count(ball)) levels[ball] = 2;
+    return levels;
+}
+
+std::map<std::string, std::string> InstrumentSession::Drives() {
+    std::map<std::string, std::string> drives;
+    for (const auto& [ball, drive] : FDrives)
+        drives[ball] = drive.Kind == PinDrive::Mode::Toggle ? "toggle" : drive.Level ? "high" : "low";
+    return drives;
+}
+
+std::optional<int32_t> InstrumentSession::LevelOfPin(const std::string& pinNumber) const {
+    // Asked for every pin without a cell in each sample: the panel samples.
+    const_cast<InstrumentSession*>(this)->FSampled = true;
+    const auto it = FDrives.find(BallOfScanPin(pinNumber));
+    if (it == FDrives.end() || it->second.Cell) return std::nullopt;
+    return it->second.Level ? 1 : 0;
+}
+
+std::optional<size_t> InstrumentSession::SampleCell(const Ball& ball) const {
+    namespace sp = dispid::ScanPin;
+    const DispatchPtr pin =
+        ball.ScanPin >= 0 && FEntity
+            ? CallDispatch(FEntity, dispid::BSDLEntity::GetPin, {ball.ScanPin}).ToDispatch()
+            : DispatchPtr();
+    const int32_t cells = pin ? CallDispatch(pin, sp::GetBoundaryCellCount).ToInt32() : 0;
+    // The host reads a pin from the last of its cells, as a sample shows it.
+    const DispatchPtr cell = cells > 0 ? CallDispatch(pin, sp::GetBoundaryCell, {cells - 1}).ToDispatch() : DispatchPtr();
+    const int32_t number = cell ? CallDispatch(cell, dispid::BoundaryCell::GetCellNumber).ToInt32() : -1;
+    const int boundaryLength = FBoard->Simulator().Device(0).Description().BoundaryLength;
+    if (number < 0 || number >= boundaryLength) return std::nullopt;
+    return static_cast<size_t>(number);
+}
+
+void InstrumentSession::Drive(const std::string& name, const std::string& drive) {
+    const Ball* ball = FPackage ? FPackage->Find(name) : nullptr;
+    if (!ball) throw WebError(404, "the package has no ball " + name);
+    if (ball->ScanPin < 0 || ball->Role == BallRole::Power || ball->Role == BallRole::Ground)
+        throw WebError(409, "ball " + ball->Name + " is no pin the boundary scan samples: the board cannot drive it");
+    if (drive == "off") {
+        FDrives.erase(ball->Name);
+    } else {
+        PinDrive pin{PinDrive::Mode::Low, std::nullopt, false};
+        if (drive == "high")
+            pin = {PinDrive::Mode::High, std::nullopt, true};
+        else if (drive == "toggle")
+            pin = {PinDrive::Mode::Toggle, std::nullopt, true};
+        else if (drive != "low")
+            throw WebError(400, "a drive is low, high, toggle or off, not '" + drive + "'");
+        pin.Cell = SampleCell(*ball);
+        FDrives[ball->Name] = pin;
+    }
+    ApplyDrives();
+}
+
+void InstrumentSession::ApplyDrives() {
+    SimDevice& device = FBoard->Simulator().Device(0);
+    BitVector pins(static_cast<size_t>(std::max(device.Description().BoundaryLength, 0)));
+    for (const auto& [ball, drive] : FDrives)
+        if (drive.Cell && *drive.Cell < pins.Size()) pins.Set(*drive.Cell, drive.Level);
+    device.SetPinStates(pins);
+}
+
+void InstrumentSession::OpenOptions(const std::string& stage) {
+    const auto it = FStages.find(stage);
+    if (it == FStages.end()) throw WebError(404, "no flow stage with options named " + stage);
+    const DispatchPtr node = it->second;
+    // The dialog is modal: it runs its own loop, which serves the page too,
+    // so it may not start inside the request.
+    Post([node] { TryCallDispatch(node.Get(), pf::EditProperties, {}, nullptr); });
+}
+
+} // namespace tvo::refhost
