@@ -22,6 +22,8 @@ constexpr const char* ProgressCaption = "Programming Device Via JTag...";
 constexpr uint64_t MaxByteFileSize = std::numeric_limits<int32_t>::max() / 8;
 constexpr size_t MaxBitsText = 255;
 
+int ResetPause = 40; // milliseconds
+
 // A busy wait on the millisecond clock that yields the time slice on every pass.
 void Wait(int milliseconds) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
@@ -33,7 +35,7 @@ void Wait(int milliseconds) {
 // and the lead-in pad.
 void BeginLoad(const ITarvoDriver& driver, const host::JTagChannel& channel, int32_t index, int32_t load) {
     channel.Reset();
-    Wait(40);
+    Wait(ResetPause);
     channel.GotoState(dispid::TapState::RunTestIdle);
     channel.ScanInstruction(load, index);
     channel.MoveState(dispid::TapState::RunTestIdle, dispid::TapState::ShiftDR);
@@ -80,6 +82,10 @@ std::optional<std::string> ReadWholeFile(const std::string& fileName, uint64_t l
 }
 
 } // namespace
+
+void SetProgrammingResetPause(int milliseconds) {
+    ResetPause = milliseconds < 0 ? 0 : milliseconds;
+}
 
 std::vector<std::string_view> SplitLines(std::string_view text) {
     std::vector<std::string_view> lines;

@@ -98,6 +98,10 @@ bool ProgramFromBytes(const ITarvoDriver& driver, std::string_view bytes, int32_
 // `lines` are the lines of a text bitstream, without their line breaks.
 bool ProgramFromText(const ITarvoDriver& driver, const std::vector<std::string_view>& lines,
                      int32_t loadInstruction, int32_t startInstruction);
+// The pause after the TAP reset that begins a programming sequence (40 ms,
+// for the cable and the device to settle). A program that drives only a
+// simulated chain, which needs no settling, may shorten it.
+void SetProgrammingResetPause(int milliseconds);
 // JPROGRAM through the channel; true when the device then reads state 1.
 bool ClearConfiguration(const ITarvoDriver& driver, int32_t loadInstruction, int32_t finalInstruction);
 // 0 without a channel, 2 when the captured instruction register has a bit of
