@@ -119,15 +119,20 @@ int32_t TextBitCount(const std::vector<std::string_view>& lines) {
 }
 
 int32_t ProgramDeviceFromFile(const ITarvoDriver& driver, const std::string& fileName,
-                              int32_t loadInstruction, int32_t startInstruction) {
+                              int32_t loadInstruction, int32_t startInstruction, int32_t clearInstruction) {
     if (!GetDriverChannel(driver)) return 0;
     if (!FileExists(fileName)) return 0;
+    // Only a file that reads as a bitstream costs the device its configuration.
+    const auto clear = [&] {
+        if (clearInstruction >= 0) ClearConfiguration(driver, loadInstruction, clearInstruction);
+    };
     if (IsByteForm(fileName)) {
         // A file too large for its bit count to be told is not a bitstream.
         const auto bytes = ReadWholeFile(fileName, MaxByteFileSize);
         if (!bytes) return 0;
         const auto bitCount = static_cast<int32_t>(bytes->size() * 8);
         TBusyCursor cursor;
+        clear();
         ProgramFromBytes(driver, *bytes, loadInstruction, startInstruction);
         return bitCount;
     }
@@ -138,6 +143,7 @@ int32_t ProgramDeviceFromFile(const ITarvoDriver& driver, const std::string& fil
     const int32_t bitCount = TextBitCount(lines);
     if (bitCount == 0) return 0;
     TBusyCursor cursor;
+    clear();
     ProgramFromText(driver, lines, loadInstruction, startInstruction);
     return bitCount;
 }
