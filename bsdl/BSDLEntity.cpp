@@ -1,5 +1,8 @@
 #include "bsdl/BSDLEntity.h"
 
+#include "core/DispatchTable.h"
+#include "host/Dispids.h"
+
 #include <stdexcept>
 
 namespace tvo {
@@ -114,6 +117,17 @@ public:
 
     int32_t AddRef() override { return 0; }
     int32_t Release() override { return 0; }
+
+    HRESULT Invoke(DISPID dispid, const GUID& iid, LCID lcid, uint16_t flags, DISPPARAMS* params,
+                   VARIANT* result, EXCEPINFO* excepInfo, uint32_t* argErr) override {
+        namespace d = dispid::BSDLEntity;
+        switch (dispid) {
+            TVO_OP(d::GetPinsSource, 0, Ex->PinsSource);
+            TVO_OP(d::GetCellsSource, 0, Ex->CellsSource);
+        default:
+            return TAbstractBSDLEntity::Invoke(dispid, iid, lcid, flags, params, result, excepInfo, argErr);
+        }
+    }
 
     std::string GetName() override { return Ex->Name; }
     int32_t GetInstructionLength() override { return Ex->InstructionLength; }

@@ -286,6 +286,11 @@ public:
     TScanPin* TAP_TCK = nullptr;
     TScanPin* TAP_TRST = nullptr;
     uint32_t Instruction_SAMPLE = 0xFFFFFFFF;
+    // Where the builder took the scan pins and the boundary cells from (the
+    // vendor's file names); empty for none. Answered through the extension
+    // operations GetPinsSource and GetCellsSource.
+    std::string PinsSource;
+    std::string CellsSource;
 
 private:
     void CheckOwn(const TBSDLObject* AObject) const;

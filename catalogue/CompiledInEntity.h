@@ -3,17 +3,16 @@
 // names and keeps what it gets.
 #pragma once
 
-#include "platform/ComPtr.h"
-
+#include <memory>
 #include <string>
 
 namespace tvo {
 
-class TDeviceData;
+class TBSDLEntity;
 
 // Builds the boundary-scan entity from the compiled-in table whose file name
-// equals bsdlName ignoring case; null when there is no such table or the
-// build yields nothing. The driver keeps the result for its whole life.
-DispatchPtr BuildCompiledInEntity(const std::string& bsdlName, TDeviceData& driver);
+// equals bsdlName ignoring case; null when there is no such table. The caller
+// owns the entity: a driver keeps it for its whole life.
+std::unique_ptr<TBSDLEntity> BuildCompiledInEntity(const std::string& bsdlName);
 
 } // namespace tvo

@@ -1,5 +1,6 @@
 #include "catalogue/DeviceData.h"
 
+#include "bsdl/BSDLEntity.h"
 #include "catalogue/CompiledInEntity.h"
 #include "catalogue/DeviceFamilyRegistry.h"
 #include "catalogue/DeviceIOStandardData.h"
@@ -40,6 +41,8 @@ TBSDLDataList::TBSDLDataList() {
     }
 }
 
+TBSDLDataList::~TBSDLDataList() = default;
+
 TBSDLDataList::TEntry* TBSDLDataList::Find(const std::string& name) {
     const auto it = FIndex.find(LowerCase(name));
     return it == FIndex.end() ? nullptr : &FEntries[it->second];
@@ -66,8 +69,8 @@ std::string TDeviceData::GetVendorName() {
 DispatchPtr TDeviceData::GetBSDLEntity() {
     TBSDLDataList::TEntry* entry = BSDLDataList.Find(Parameters().BSDL);
     if (!entry) return {};
-    if (!entry->Entity) entry->Entity = BuildCompiledInEntity(entry->Name, *this);
-    return entry->Entity;
+    if (!entry->Entity) entry->Entity = BuildCompiledInEntity(entry->Name);
+    return entry->Entity ? entry->Entity->GetImplDispatch() : DispatchPtr();
 }
 
 DispatchPtr TDeviceData::GetDevicePin(int32_t index) {

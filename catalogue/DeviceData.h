@@ -14,16 +14,22 @@
 
 namespace tvo {
 
+class TBSDLEntity;
+
 // The compiled-in boundary-scan file names, each with the entity built for
-// it (none until first asked). Names are looked up ignoring case.
+// it (none until first asked), which the list owns. Names are looked up
+// ignoring case.
 class TBSDLDataList {
 public:
     struct TEntry {
         std::string Name;
-        DispatchPtr Entity;
+        std::unique_ptr<TBSDLEntity> Entity;
     };
 
     TBSDLDataList();
+    ~TBSDLDataList();
+    TBSDLDataList(const TBSDLDataList&) = delete;
+    TBSDLDataList& operator=(const TBSDLDataList&) = delete;
     TEntry* Find(const std::string& name);
     const std::vector<TEntry>& Entries() const { return FEntries; }
 

@@ -233,6 +233,10 @@ constexpr DISPID GetConformanceStatement = 503486;
 constexpr DISPID GetCompliancePattern = 503487;
 constexpr DISPID GetDesignWarning = 503488;
 constexpr DISPID GetFilename = 503489;
+// Assigned by this system: the vendor files an entity's scan pins and
+// boundary cells were taken from, "" when it has none from a file.
+constexpr DISPID GetPinsSource = 900401;
+constexpr DISPID GetCellsSource = 900402;
 } // namespace BSDLEntity
 
 namespace ScanPin {

@@ -1,5 +1,9 @@
 // Importing the largest BSDL fixture: reading, tokenising, checking and
-// reducing it to records, from text already in memory.
+// reducing it to records, from text already in memory. And building the
+// largest compiled-in entity through a new driver's GetBSDLEntity.
+#include "host/Dispids.h"
+#include "platform/Dispatch.h"
+#include "plugin/QuorinDriver.h"
 #include "tools/bsdl/BsdlImporter.h"
 
 #include <benchmark/benchmark.h>
@@ -29,6 +33,26 @@ void ImportLargestFixture(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(ImportLargestFixture)->Unit(benchmark::kMicrosecond);
+
+// XC7V2000T in FLG1925: 1924 pins and the 58 instructions of the stacked die
+// (cells too, in a build with the vendor's BSDL files).
+void BuildLargestEntity(benchmark::State& state) {
+    using namespace tvo;
+    const auto kind = TDeviceKind::eXC7V2000T_1FLG1925C;
+    int32_t pins = 0, cells = 0;
+    for (auto _ : state) {
+        auto driver = std::make_unique<TQuorinDriver>(kind);
+        const DispatchPtr entity =
+            CallDispatch(static_cast<IDispatch*>(driver.get()), dispid::DeviceInformation::GetBSDLEntity)
+                .ToDispatch();
+        pins = CallDispatch(entity, dispid::BSDLEntity::GetPinCount).ToInt32();
+        cells = CallDispatch(entity, dispid::BSDLEntity::GetBoundaryCellCount).ToInt32();
+        benchmark::DoNotOptimize(entity.Get());
+    }
+    state.counters["pins"] = pins;
+    state.counters["cells"] = cells;
+}
+BENCHMARK(BuildLargestEntity)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

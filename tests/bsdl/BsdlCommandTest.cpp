@@ -1,4 +1,4 @@
-// `tvo-host bsdl --import FILE [--export OUT]`, run as a person would.
+// `tvo-host bsdl <kind> | --import FILE [--export OUT]`, run as a person would.
 #include "tests/bsdl/BsdlTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -81,6 +82,71 @@ TEST_F(BsdlCommand, ImportPrintsTheEntityAndExportReadsBack) {
     while (again.find(fixture) != std::string::npos)
         again.replace(again.find(fixture), fixture.size(), exported.string());
     EXPECT_EQ(second.Out, again);
+}
+
+// The key: value lines of a text by key.
+std::map<std::string, std::string> Keyed(const std::string& text) {
+    std::map<std::string, std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        if (const size_t colon = line.find(": "); colon != std::string::npos)
+            lines[line.substr(0, colon)] = line.substr(colon + 2);
+    return lines;
+}
+
+TEST_F(BsdlCommand, CompiledInEntityOfAKind) {
+    const HostRun run = Host("bsdl 10");
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    // Cells come only with the vendor's BSDL files (a build with TVO_VENDOR_DATA).
+    const bool withCells = run.Out.find("\ncells: 0\n") == std::string::npos;
+    const std::string cells = withCells ? "cells: 2919\n" : "cells: 0\n";
+    const std::string cellsFrom =
+        withCells ? "cells_from: " + Keyed(run.Out)["cells_from"] + "\n" : "cells_from: none\n";
+    EXPECT_EQ(run.Out, "name: XC7V585T_FFG1157\n"
+                       "filename: XC7V585T_FFG1157.bsd\n"
+                       "boundary_length: 2919\n"
+                       "pins: 1156\n" +
+                           cells +
+                           "opcodes: 32\n"
+                           "registers: 4\n"
+                           "tdi: L8\n"
+                           "tdo: N8\n"
+                           "tms: N9\n"
+                           "tck: M8\n"
+                           "trst: none\n"
+                           "sample: 1\n"
+                           "bypass: FFFFFFFF\n"
+                           "max_tck_hz: 66000000\n"
+                           "pins_from: xc7v585tffg1157pkg.txt\n" +
+                           cellsFrom);
+
+    const HostRun none = Host("bsdl 22");
+    EXPECT_EQ(none.Status, 0) << none.Err;
+    EXPECT_EQ(none.Out, "filename: XC7VX1140T_FLG1926.bsd\nentity: none\n");
+    EXPECT_EQ(Host("bsdl 22 --export '" + (FWork / "none.bsd").string() + "'").Status, 1);
+    EXPECT_EQ(Host("bsdl 10 --import x.bsd").Status, 2);
+    EXPECT_EQ(Host("bsdl 10 11").Status, 2);
+    EXPECT_EQ(Host("bsdl ten").Status, 2);
+
+    // The exported entity reads back with the same pins, cells, instructions
+    // and TAP; without cells no BSDL file can describe it.
+    const fs::path exported = FWork / "XC7V585T_FFG1157.bsd";
+    const HostRun exporting = Host("bsdl 10 --export '" + exported.string() + "'");
+    if (!withCells) {
+        EXPECT_EQ(exporting.Status, 1);
+        EXPECT_NE(exporting.Err.find("XC7V585T_FFG1157 has no boundary cells"), std::string::npos)
+            << exporting.Err;
+        EXPECT_FALSE(fs::exists(exported));
+        return;
+    }
+    ASSERT_EQ(exporting.Status, 0) << exporting.Err;
+    const HostRun back = Host("bsdl --import '" + exported.string() + "'");
+    ASSERT_EQ(back.Status, 0) << back.Err;
+    auto original = Keyed(run.Out), again = Keyed(back.Out);
+    EXPECT_EQ(again["instruction_length"], "6");
+    for (const char* key : {"name", "filename", "boundary_length", "pins", "cells", "opcodes", "registers",
+                            "tdi", "tdo", "tms", "tck", "trst", "sample", "max_tck_hz"})
+        EXPECT_EQ(again[key], original[key]) << key;
 }
 
 TEST_F(BsdlCommand, FaultsAndMisuse) {

@@ -36,7 +36,7 @@ TEST(CatalogueCommands, InfoAnswersEveryOperationInSlotOrder) {
     ASSERT_EQ(lines.size(), 46u);
     EXPECT_EQ(lines[0], "GetIdCode: 0x03671093");
     EXPECT_EQ(lines[1], "GetDeviceName: XC7V585T-1FFG1157I");
-    EXPECT_EQ(lines[27], "GetBSDLEntity: null");
+    EXPECT_EQ(lines[27], "GetBSDLEntity: BSDLEntity");
     EXPECT_EQ(lines[29], "GetInstructionLength: 6");
     EXPECT_EQ(lines[32], "GetDevicePin: DevicePin 0");
     EXPECT_EQ(lines[37], "GetTerminationSupport: true");

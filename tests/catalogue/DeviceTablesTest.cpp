@@ -217,7 +217,7 @@ TEST(DeviceKinds, BoundaryScanDescriptionsAreLookedUpIgnoringCase) {
     for (int kind : {22, 26, 0}) {
         const Variant entity = Ask(NewDriver(kind), di::GetBSDLEntity);
         EXPECT_EQ(entity.Type(), VT_DISPATCH);
-        EXPECT_FALSE(entity.ToDispatch());
+        EXPECT_EQ(static_cast<bool>(entity.ToDispatch()), kind == 0) << kind;
     }
 }
 
