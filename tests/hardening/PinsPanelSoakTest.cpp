@@ -53,8 +53,10 @@ int32_t LargestEntityKind() {
     for (int32_t kind = 0; kind < count; ++kind) {
         IDispatch* driver = nullptr;
         if (Failed(GetTarvoDriver_Plugin(kind, &driver)) || !driver) continue;
-        const DispatchPtr entity = CallDispatch(driver, dispid::DeviceInformation::GetBSDLEntity).ToDispatch();
-        const int32_t length = entity ? CallDispatch(entity, dispid::BSDLEntity::GetBoundaryLength).ToInt32() : 0;
+        const DispatchPtr entity =
+            CallDispatch(driver, dispid::DeviceInformation::GetBSDLEntity).ToDispatch();
+        const int32_t length =
+            entity ? CallDispatch(entity, dispid::BSDLEntity::GetBoundaryLength).ToInt32() : 0;
         if (length > bestLength) best = kind, bestLength = length;
     }
     return best;
