@@ -4,7 +4,8 @@
 // the plug-in's own or a stand-in host object whose every operation answers
 // what the input says (a value of any type, an object, or a failure). Every
 // call answers a status; nothing crashes, reads outside an argument or
-// leaves a reference behind.
+// leaves a reference behind. The host's client, when the input gives the host
+// one, is such a stand-in too.
 #include "host/Dispids.h"
 #include "jtag/TarvoUtils.h"
 #include "platform/DispatchObject.h"
@@ -63,7 +64,9 @@ public:
 
 class Session {
 public:
-    explicit Session(FuzzedDataProvider& input) : Input(input) { gSession = this; }
+    explicit Session(FuzzedDataProvider& input) : Input(input), HasClient(input.ConsumeBool()) {
+        gSession = this;
+    }
     ~Session() {
         gSession = nullptr;
         for (VARIANT& v : FOwned)
@@ -198,6 +201,7 @@ public:
     }
 
     FuzzedDataProvider& Input;
+    const bool HasClient; // the host offers its client (a stand-in) to the plug-in
     std::vector<DispatchPtr> Pool;
 
 private:
@@ -217,6 +221,13 @@ StandIn::StandIn() {
     });
 }
 
+// The host's client as the plug-in finds it: a stand-in, while the input
+// says the host has one.
+IDispatch* Client() {
+    static const auto client = DispatchObject::Make<StandIn>();
+    return gSession && gSession->HasClient ? static_cast<IDispatch*>(client.Get()) : nullptr;
+}
+
 IDispatch* Driver(int32_t kind) {
     static std::map<int32_t, IDispatch*> drivers; // drivers live as long as the process
     IDispatch*& driver = drivers[kind];
@@ -225,6 +236,10 @@ IDispatch* Driver(int32_t kind) {
 }
 
 } // namespace
+
+extern "C" IDispatch* TarvoHost_GetClient() {
+    return Client();
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SetProgrammingResetPause(0);
