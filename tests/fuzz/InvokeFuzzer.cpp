@@ -13,6 +13,7 @@
 
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <deque>
@@ -33,23 +34,14 @@ constexpr std::array<std::pair<DISPID, DISPID>, 21> Served{{
     {0, 3},
 }};
 
-// VARIANT types whose payload is a pointer: only built below, with a valid one.
+// VARIANT types whose payload is a pointer (or, as DECIMAL, wider than the
+// union), by reference, array or vector: only built below, with a valid one.
 bool CarriesPointer(VARTYPE vt) {
-    switch (vt & VT_TYPEMASK) {
-    case VT_BSTR:
-    case VT_DISPATCH:
-    case VT_VARIANT:
-    case VT_UNKNOWN:
-    case 14: // DECIMAL, wider than the union
-    case 26:
-    case 27:
-    case 28:
-    case 29:
-    case 30:
-    case 31:
-    case 36: return true;
-    default: return (vt & 0xF000) != 0 || ((vt & VT_TYPEMASK) >= 64 && (vt & VT_TYPEMASK) <= 72);
-    }
+    constexpr VARTYPE Pointers[] = {VT_BSTR, VT_DISPATCH, VT_VARIANT, VT_UNKNOWN, 14, 26,
+                                    27,      28,          29,         30,         31, 36};
+    const VARTYPE base = vt & VT_TYPEMASK;
+    return (vt & 0xF000) != 0 || (base >= 64 && base <= 72) ||
+           std::find(std::begin(Pointers), std::end(Pointers), base) != std::end(Pointers);
 }
 
 class Session;
