@@ -146,8 +146,11 @@ void TConsoleOutputSplitter::Append(unsigned char byte) {
 }
 
 // Counts the characters that the buffered bytes have completed, and cuts the
-// line as soon as they reach the limit. A sequence still waiting for its
-// continuation bytes is left for later (or, when final, taken as it is).
+// line as soon as they reach the limit; a character that would take the line
+// past it (two units of a surrogate pair, or the up to four characters of a
+// sequence that does not decode) begins the next piece instead. A sequence
+// still waiting for its continuation bytes is left for later (or, when final,
+// taken as it is).
 void TConsoleOutputSplitter::Settle(bool final) {
     while (FComplete < FBytes.size()) {
         const auto lead = static_cast<unsigned char>(FBytes[FComplete]);
@@ -157,18 +160,27 @@ void TConsoleOutputSplitter::Settle(bool final) {
         while (k < need && k < avail && IsContinuation(static_cast<unsigned char>(FBytes[FComplete + k])))
             ++k;
         if (k < need && k == avail && !final) return; // wait for the rest of the character
-        FUnits += lead < 0x80 ? 1 : Utf8ToUtf16(std::string_view(FBytes).substr(FComplete, k)).size();
-        FComplete += k;
-        if (FUnits >= MaxLineUnits) {
-            // The rest of a long line is not a redraw of this piece: it, too,
-            // begins a line, so that a reader of new lines only loses nothing.
-            const std::string rest = FBytes.substr(FComplete);
-            FBytes.resize(FComplete);
-            FlushLine();
-            FNewLine = true;
-            FBytes = rest;
+        const size_t units =
+            lead < 0x80 ? 1 : Utf8ToUtf16(std::string_view(FBytes).substr(FComplete, k)).size();
+        if (FUnits + units > MaxLineUnits) {
+            CutPiece();
+            continue;
         }
+        FUnits += units;
+        FComplete += k;
+        if (FUnits == MaxLineUnits) CutPiece();
     }
+}
+
+// Delivers the whole characters buffered as a line of their own. The rest of
+// a long line is not a redraw of this piece: it, too, begins a line, so that a
+// reader of new lines only loses nothing.
+void TConsoleOutputSplitter::CutPiece() {
+    const std::string rest = FBytes.substr(FComplete);
+    FBytes.resize(FComplete);
+    FlushLine();
+    FNewLine = true;
+    FBytes = rest;
 }
 
 void TConsoleOutputSplitter::FlushLine() {
@@ -181,6 +193,9 @@ void TConsoleOutputSplitter::FlushLine() {
     // A file name line that the tool follows with its message: hold it back
     // and put it in front of the next line.
     if (EndsWith(line, "file Not found") || line.compare(0, 5, "File:") == 0) {
+        // One held back already had no line after it: it goes on its own
+        // rather than being lost.
+        FlushPending();
         FPrefix = std::move(line);
         FHasPrefix = true;
         return;

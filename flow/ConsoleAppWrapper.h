@@ -63,9 +63,12 @@ std::string QuoteCommandArgument(std::string_view argument);
 // a line too unless it directly follows a carriage return (so CR LF and a
 // bare LF both end one line), and marks the next line as a new one; text
 // ended by a bare carriage return is a redraw of the line before it (a
-// progress counter). A line of 513 UTF-16 units is delivered without waiting
-// for its end, and its rest begins a new line. A line that begins with "File:" or ends with "file Not found"
-// is held back and prefixed to the next line ("File: x.ngd: next line").
+// progress counter). A long line is delivered in pieces of at most 513
+// UTF-16 units without waiting for its end (a piece ends early rather than
+// split a character), and its rest begins a new line. A line that begins with
+// "File:" or ends with "file Not found" is held back and prefixed to the next
+// line ("File: x.ngd: next line"); one followed by another such line is
+// delivered on its own.
 class TConsoleOutputSplitter {
 public:
     static constexpr size_t MaxLineUnits = 513;
@@ -86,6 +89,7 @@ public:
 private:
     void Append(unsigned char byte);
     void Settle(bool final);
+    void CutPiece();
 
     std::string FBytes;    // the line so far, raw
     size_t FComplete = 0;  // FBytes[0, FComplete) holds whole characters

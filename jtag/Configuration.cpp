@@ -22,6 +22,8 @@ constexpr const char* ProgressCaption = "Programming Device Via JTag...";
 constexpr uint64_t MaxByteFileSize = std::numeric_limits<int32_t>::max() / 8;
 constexpr size_t MaxBitsText = 255;
 
+int ResetPause = 40; // milliseconds
+
 // A busy wait on the millisecond clock that yields the time slice on every pass.
 void Wait(int milliseconds) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
@@ -33,7 +35,7 @@ void Wait(int milliseconds) {
 // and the lead-in pad.
 void BeginLoad(const ITarvoDriver& driver, const host::JTagChannel& channel, int32_t index, int32_t load) {
     channel.Reset();
-    Wait(40);
+    Wait(ResetPause);
     channel.GotoState(dispid::TapState::RunTestIdle);
     channel.ScanInstruction(load, index);
     channel.MoveState(dispid::TapState::RunTestIdle, dispid::TapState::ShiftDR);
@@ -81,6 +83,10 @@ std::optional<std::string> ReadWholeFile(const std::string& fileName, uint64_t l
 
 } // namespace
 
+void SetProgrammingResetPause(int milliseconds) {
+    ResetPause = milliseconds < 0 ? 0 : milliseconds;
+}
+
 std::vector<std::string_view> SplitLines(std::string_view text) {
     std::vector<std::string_view> lines;
     size_t start = 0;
@@ -113,15 +119,20 @@ int32_t TextBitCount(const std::vector<std::string_view>& lines) {
 }
 
 int32_t ProgramDeviceFromFile(const ITarvoDriver& driver, const std::string& fileName,
-                              int32_t loadInstruction, int32_t startInstruction) {
+                              int32_t loadInstruction, int32_t startInstruction, int32_t clearInstruction) {
     if (!GetDriverChannel(driver)) return 0;
     if (!FileExists(fileName)) return 0;
+    // Only a file that reads as a bitstream costs the device its configuration.
+    const auto clear = [&] {
+        if (clearInstruction >= 0) ClearConfiguration(driver, loadInstruction, clearInstruction);
+    };
     if (IsByteForm(fileName)) {
         // A file too large for its bit count to be told is not a bitstream.
         const auto bytes = ReadWholeFile(fileName, MaxByteFileSize);
         if (!bytes) return 0;
         const auto bitCount = static_cast<int32_t>(bytes->size() * 8);
         TBusyCursor cursor;
+        clear();
         ProgramFromBytes(driver, *bytes, loadInstruction, startInstruction);
         return bitCount;
     }
@@ -132,6 +143,7 @@ int32_t ProgramDeviceFromFile(const ITarvoDriver& driver, const std::string& fil
     const int32_t bitCount = TextBitCount(lines);
     if (bitCount == 0) return 0;
     TBusyCursor cursor;
+    clear();
     ProgramFromText(driver, lines, loadInstruction, startInstruction);
     return bitCount;
 }

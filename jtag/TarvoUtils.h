@@ -90,14 +90,23 @@ int32_t StrToIntDef(std::string_view text, int32_t fallback);
 // Programs the device from a bitstream file: the byte form for ".bit" and
 // ".cor" (ignoring case), the text form otherwise. Answers the bit count
 // (the byte form: file size x 8, header included; the text form: its
-// "Bits:" count), 0 when nothing could be sent.
+// "Bits:" count), 0 when nothing could be sent. With a clear instruction
+// (>= 0), a file that reads as a bitstream is preceded by ClearConfiguration
+// with it: the JTAG configuration flow of UG470 begins with JPROGRAM, and
+// without it the configuration logic of a device whose last stream was cut
+// off (cable pulled, power lost) takes the new stream as the rest of the old.
 int32_t ProgramDeviceFromFile(const ITarvoDriver& driver, const std::string& fileName,
-                              int32_t loadInstruction, int32_t startInstruction);
+                              int32_t loadInstruction, int32_t startInstruction,
+                              int32_t clearInstruction = -1);
 bool ProgramFromBytes(const ITarvoDriver& driver, std::string_view bytes, int32_t loadInstruction,
                       int32_t startInstruction);
 // `lines` are the lines of a text bitstream, without their line breaks.
 bool ProgramFromText(const ITarvoDriver& driver, const std::vector<std::string_view>& lines,
                      int32_t loadInstruction, int32_t startInstruction);
+// The pause after the TAP reset that begins a programming sequence (40 ms,
+// for the cable and the device to settle). A program that drives only a
+// simulated chain, which needs no settling, may shorten it.
+void SetProgrammingResetPause(int milliseconds);
 // JPROGRAM through the channel; true when the device then reads state 1.
 bool ClearConfiguration(const ITarvoDriver& driver, int32_t loadInstruction, int32_t finalInstruction);
 // 0 without a channel, 2 when the captured instruction register has a bit of

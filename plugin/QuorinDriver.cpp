@@ -42,7 +42,9 @@ uint8_t TQuorinDriver::GetDeviceState() {
 }
 
 int32_t TQuorinDriver::ProgramDevice(const std::string& fileName) {
-    return ProgramDeviceFromFile(OwnHostView(this), fileName, CfgIn, JStart);
+    // Cleared first (JPROGRAM, as ResetDevice does), so that a stream cut off
+    // earlier does not spoil this one.
+    return ProgramDeviceFromFile(OwnHostView(this), fileName, CfgIn, JStart, JShutdown);
 }
 
 uint32_t TQuorinDriver::ReadUserCode() {

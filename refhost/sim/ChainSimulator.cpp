@@ -1,5 +1,6 @@
 #include "refhost/sim/ChainSimulator.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace tvo::refhost {
@@ -90,18 +91,45 @@ void ChainSimulator::Enter(TapState state) {
     }
 }
 
+void ChainSimulator::InjectFault(Fault fault, uint64_t afterCycles) {
+    FFault = fault;
+    FFaultCycle = FCycles + afterCycles;
+    FArmed = true;
+}
+
+void ChainSimulator::Restore() {
+    FArmed = false;
+    FFailing = false;
+}
+
+void ChainSimulator::Fail() {
+    if (!FFailing && FFault == Fault::PowerLost) {
+        for (auto& device : FDevices)
+            device = std::make_unique<SimDevice>(device->Description());
+        FState = TapState::TestLogicReset;
+    }
+    FArmed = false;
+    FFailing = true;
+    throw std::runtime_error(FFault == Fault::PowerLost ? "the board has no power"
+                                                        : "the cable is unplugged");
+}
+
 void ChainSimulator::Clock(const BitVector& tms, const BitVector& tdi, BitVector* tdo) {
     const size_t count = tms.Size();
     if (tdi.Size() != count) throw std::invalid_argument("TMS and TDI sequences differ in length");
+    if (FFailing) Fail();
+    // The cycles that reach the chain before an armed fault strikes.
+    const size_t limit =
+        FArmed ? static_cast<size_t>(std::min<uint64_t>(count, FFaultCycle - FCycles)) : count;
     if (tdo) {
         tdo->Clear();
         tdo->Resize(count);
     }
     size_t i = 0;
-    while (i < count) {
+    while (i < limit) {
         if (FState == TapState::ShiftDR || FState == TapState::ShiftIR) {
             // Cycles with TMS low stay in the Shift state: shift them as a block.
-            const size_t run = CountZeros(tms.Words(), i, count - i);
+            const size_t run = CountZeros(tms.Words(), i, limit - i);
             if (run >= BlockThreshold) {
                 ShiftRun(tdi, i, run, tdo);
                 i += run;
@@ -112,6 +140,7 @@ void ChainSimulator::Clock(const BitVector& tms, const BitVector& tdi, BitVector
         if (tdo) tdo->Set(i, out);
         ++i;
     }
+    if (limit < count) Fail();
 }
 
 void ChainSimulator::ShiftRun(const BitVector& tdi, size_t offset, size_t count, BitVector* tdo) {

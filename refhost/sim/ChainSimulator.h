@@ -43,6 +43,18 @@ public:
     std::vector<DeviceDescription> Descriptions() const;
     uint64_t Cycles() const { return FCycles; }
 
+    // Faults of the board and its cable. Armed with the number of TCK cycles
+    // that still go through: the cycle after them does not reach the chain.
+    // An unplugged cable leaves the devices as they are; a board without
+    // power loses every device's configuration and TAP state (the devices
+    // come back as at power-on). Either way every Clock throws
+    // std::runtime_error until Restore plugs the cable back in or powers the
+    // board up again.
+    enum class Fault { CableUnplugged, PowerLost };
+    void InjectFault(Fault fault, uint64_t afterCycles);
+    void Restore();
+    bool Failing() const { return FFailing; }
+
     // The state of the TAP and of every device ("key value" text), and back.
     // Load throws std::runtime_error when the text describes another chain
     // or is damaged.
@@ -54,9 +66,15 @@ private:
     void ShiftRun(const BitVector& tdi, size_t offset, size_t count, BitVector* tdo);
     void ClockDevices(uint64_t cycles);
 
+    [[noreturn]] void Fail();
+
     std::vector<std::unique_ptr<SimDevice>> FDevices;
     TapState FState = TapState::TestLogicReset;
     uint64_t FCycles = 0;
+    bool FArmed = false;   // a fault waits for FFaultCycle
+    bool FFailing = false; // the fault has struck
+    Fault FFault = Fault::CableUnplugged;
+    uint64_t FFaultCycle = 0;
     BitVector FScratchIn, FScratchOut;
 };
 

@@ -14,7 +14,15 @@
 #include <locale>
 #include <stdexcept>
 
+// GCC says so with __SANITIZE_ADDRESS__, clang with __has_feature.
 #if defined(__SANITIZE_ADDRESS__)
+#define TVO_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TVO_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(TVO_ADDRESS_SANITIZER)
 #include <sanitizer/lsan_interface.h>
 #endif
 
@@ -92,7 +100,7 @@ TEST(NumberFormat, FloatText) {
 // glibc keeps the LOCPATH search list that newlocale and setlocale build
 // (argz) for good; leak checks are not to count it.
 struct KeptByTheCLibrary {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(TVO_ADDRESS_SANITIZER)
     __lsan::ScopedDisabler Disabler;
 #endif
 };

@@ -1,6 +1,7 @@
 #include "flow/ConsoleAppWrapper.h"
 
 #include "TestSupport.h"
+#include "platform/Automation.h"
 
 #include <gtest/gtest.h>
 
@@ -101,8 +102,9 @@ TEST(ConsoleRunner, LinesAndFinalFlush) {
         {"File: top.ngd\\r\\n   cannot open  \\r\\nnext\\r\\n",
          {"N:File: top.ngd: cannot open", "N:next", "N:"}},
         {"top.ucf file Not found\\r\\nlater\\r\\n", {"N:top.ucf file Not found: later", "N:"}},
-        // A "File:" line at the very end is not lost.
+        // A "File:" line at the very end is not lost, nor one that another follows.
         {"File: last.ncd", {"N:File: last.ncd"}},
+        {"File: a.ngd\\r\\nFile: b.ngd\\r\\n  gone\\r\\n", {"N:File: a.ngd", "N:File: b.ngd: gone", "N:"}},
         // UTF-8 is decoded; a byte that is not valid UTF-8 stays as the
         // character of the same value.
         {"caf\\xC3\\xA9 \\xFF \\xE2\\x82\\r\\n", {"N:caf\xC3\xA9 \xC3\xBF \xC3\xA2\xC2\x82", "N:"}},
@@ -133,6 +135,20 @@ TEST(ConsoleRunner, LongLinesComeInPiecesWithoutSplittingCharacters) {
               "N:" + std::string(87, 'a') + std::string(e513.begin(), e513.begin() + 426 * 2));
     EXPECT_EQ(run.Out.Lines[2], "N:" + std::string(e513.begin(), e513.begin() + 174 * 2));
     EXPECT_EQ(run.Out.Lines[3], "N:");
+}
+
+TEST(ConsoleRunner, APieceNeverExceedsTheLimitAtACharacterOfSeveralUnits) {
+    // 512 units, then a character of two units (a surrogate pair) or a
+    // sequence that does not decode (four characters): it begins the next piece.
+    for (const std::string& tail :
+         {std::string("\\xF0\\x9F\\x98\\x80"), std::string("\\xF0\\x8F\\x98\\x80")}) {
+        ToolRun run("--raw " + std::string(512, 'a') + tail + "b\\r\\n");
+        EXPECT_EQ(run.Execute(), 0u);
+        ASSERT_EQ(run.Out.Lines.size(), 3u) << tail;
+        EXPECT_EQ(run.Out.Lines[0], "N:" + std::string(512, 'a')) << tail;
+        EXPECT_EQ(run.Out.Lines[1].back(), 'b') << tail;
+        EXPECT_LE(Utf8ToUtf16(run.Out.Lines[1].substr(2)).size(), TConsoleOutputSplitter::MaxLineUnits);
+    }
 }
 
 TEST(ConsoleRunner, StandardErrorFloodAndExitCode) {

@@ -64,7 +64,12 @@ ITarvoDriver View(const DispatchPtr& driver) {
 int32_t State(const DispatchPtr& driver) {
     return CallDispatch(driver, driverOp::GetDeviceState).ToInt32();
 }
+// The file reading and sending of the driver's ProgramDevice, without the
+// clearing that the driver puts in front (DeviceOperations tests that).
 int32_t Program(const DispatchPtr& driver, const std::string& file) {
+    return ProgramDeviceFromFile(View(driver), file, 5, 12);
+}
+int32_t ProgramDevice(const DispatchPtr& driver, const std::string& file) {
     return CallDispatch(driver, driverOp::ProgramDevice, {file}).ToInt32();
 }
 
@@ -316,9 +321,12 @@ TEST(BitstreamFiles, ProgressAndBusyCursorAlsoWhenTheCableFails) {
     // indicator and the cursor are all given back.
     client->Events.clear();
     recorded.Channel->FailOn = dispid::JTagChannel::ShiftBitString;
-    Variant result;
-    EXPECT_EQ(TryCallDispatch(driver.Get(), driverOp::ProgramDevice, {Variant(file)}, &result),
-              static_cast<HRESULT>(0x80004005));
+    try {
+        Program(driver, file);
+        ADD_FAILURE() << "no error";
+    } catch (const DispatchError& e) {
+        EXPECT_EQ(e.Status, static_cast<HRESULT>(0x80004005));
+    }
     EXPECT_EQ(recorded.Channel->OpenCount, 0);
     EXPECT_EQ(client->Events.back(), "RestoreCursor");
     EXPECT_EQ(client->Events[client->Events.size() - 2], "End");
@@ -341,7 +349,7 @@ TEST(DeviceOperations, ProgramThenStateTwoClearThenStateOne) {
         const std::string bytes = BitstreamBytes(content, format);
         const std::string file = scratch.Write(name, bytes);
         EXPECT_EQ(State(driver), 1);
-        const int32_t bits = Program(driver, file);
+        const int32_t bits = ProgramDevice(driver, file);
         EXPECT_EQ(bits, format == BitstreamFormat::Bit
                             ? static_cast<int32_t>(bytes.size() * 8)
                             : static_cast<int32_t>(refhost::BuildConfigurationWords(content).size() * 32));
@@ -368,13 +376,13 @@ TEST(DeviceOperations, DamagedBitstreamLeavesStateOne) {
         content.Damage = damage;
         const std::string bytes = BitstreamBytes(content, BitstreamFormat::Bit);
         // The operation reports the bits it sent; only the state tells.
-        EXPECT_EQ(Program(driver, scratch.Write("damaged.bit", bytes)),
+        EXPECT_EQ(ProgramDevice(driver, scratch.Write("damaged.bit", bytes)),
                   static_cast<int32_t>(bytes.size() * 8));
         EXPECT_EQ(State(driver), 1);
         // Clearing and a good bitstream recover the device.
         EXPECT_TRUE(CallDispatch(driver, driverOp::ResetDevice).ToBool());
-        EXPECT_GT(Program(driver, scratch.Write("good.bit", BitstreamBytes(ContentFor(Xc7vx330t()),
-                                                                           BitstreamFormat::Bit))),
+        EXPECT_GT(ProgramDevice(driver, scratch.Write("good.bit", BitstreamBytes(ContentFor(Xc7vx330t()),
+                                                                                 BitstreamFormat::Bit))),
                   0);
         EXPECT_EQ(State(driver), 2);
     }
@@ -387,7 +395,8 @@ TEST(DeviceOperations, StackedDeviceAndJtagStartupClock) {
     Binding binding(driver, board.DeviceObject(1));
     auto content = ContentFor(Xc7v2000t());
     content.Startup = refhost::StartupClock::Jtag; // started by the driver's JSTART sequence
-    EXPECT_GT(Program(driver, scratch.Write("v2000t.bit", BitstreamBytes(content, BitstreamFormat::Bit))), 0);
+    EXPECT_GT(
+        ProgramDevice(driver, scratch.Write("v2000t.bit", BitstreamBytes(content, BitstreamFormat::Bit))), 0);
     EXPECT_EQ(State(driver), 2);
     for (int die = 0; die < 4; ++die)
         EXPECT_TRUE(board.Simulator().Device(1).Die(die).EndOfStartup());

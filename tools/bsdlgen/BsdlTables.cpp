@@ -330,8 +330,9 @@ GeneratedEntity GenerateEntity(const FamilyEntry& entry, const PackageFile* pack
                                                                    {ScanPinKind::TMS, &entry.Tms},
                                                                    {ScanPinKind::TCK, &entry.Tck}};
         for (const auto& [kind, ball] : taps) {
+            const std::string& number = *ball; // clang 14 lambdas cannot capture structured bindings
             const auto it = std::find_if(r.Pins.begin(), r.Pins.end(),
-                                         [&](const bsdl::ScanPinRecord& p) { return p.PinNumber == *ball; });
+                                         [&](const bsdl::ScanPinRecord& p) { return p.PinNumber == number; });
             if (it == r.Pins.end() || it->Kind != kind)
                 Fail(file,
                      "ball " + *ball + " is not the TAP pin the family's table names for " + entry.Name);
