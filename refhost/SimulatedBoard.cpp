@@ -29,7 +29,7 @@ std::vector<int> IrLengths(const std::vector<DeviceDescription>& chain) {
 
 SimulatedBoard::SimulatedBoard(const std::vector<DeviceDescription>& chain)
     : FSimulator(std::make_unique<ChainSimulator>(chain)),
-      FChannel(DispatchObject::Make<JtagChannel>(*FSimulator, IrLengths(chain))), FDrives(chain.size()),
+      FChannel(DispatchObject::Make<JtagChannel>(*FSimulator, IrLengths(chain))), FDrives(chain.size()), FCaptures(chain.size()),
       FObserveCells(chain.size()) {
     for (size_t i = 0; i < chain.size(); ++i) {
         const auto index = static_cast<int32_t>(i);
@@ -61,6 +61,10 @@ SimulatedBoard::~SimulatedBoard() {
 
 void SimulatedBoard::DrivePin(size_t index, const std::string& pin, int level, uint32_t toggleMs) {
     FDrives.at(index)[Upper(pin)] = {level ? 1 : 0, toggleMs};
+}
+
+void SimulatedBoard::ReleasePin(size_t index, const std::string& pin) {
+    FDrives.at(index).erase(Upper(pin));
 }
 
 const SimulatedBoard::PinDrive* SimulatedBoard::FindDrive(size_t index, std::string_view pin) const {
@@ -97,7 +101,8 @@ void SimulatedBoard::LearnPins(size_t index, const DispatchPtr& driver) {
     }
 }
 
-void SimulatedBoard::CapturePins(size_t index, BitVector& capture) const {
+void SimulatedBoard::CapturePins(size_t index, BitVector& capture) {
+    ++FCaptures[index];
     const auto& cells = FObserveCells[index];
     for (const auto& [pin, drive] : FDrives[index]) {
         const auto it = cells.find(pin);

@@ -33,9 +33,6 @@ public:
     // std::out_of_range for an index outside the chain.
     HostTarvoDevice& Device(size_t index) { return *FDevices.at(index); }
     DispatchPtr DeviceObject(size_t index) { return DispatchPtr(FDevices.at(index).Get()); }
-    // The chain's device object at a position (IJTagDevice); replaced when a
-    // driver is bound there.
-    HostJTagDevice& JTagDevice(size_t index) { return *FJTagDevices.at(index); }
 
     // Binds a driver to a chain position, as the host does: the driver's
     // SetTarvoDevice with the host device, and the device and the chain's
@@ -51,6 +48,11 @@ public:
     // Drives a pin (by its number, ignoring case) of the device at a chain
     // position; throws std::out_of_range for an index outside the chain.
     void DrivePin(size_t index, const std::string& pin, int level, uint32_t toggleMs = 0);
+    // Stops driving a pin (nothing when the board does not drive it).
+    void ReleasePin(size_t index, const std::string& pin);
+    // How often the device at a chain position captured its pins in the
+    // boundary register (SAMPLE or EXTEST).
+    uint64_t BoundaryCaptures(size_t index) const { return FCaptures.at(index); }
     // The drives of a device, by upper-case pin number.
     using PinDriveMap = std::map<std::string, PinDrive, std::less<>>;
     const PinDriveMap& PinDrives(size_t index) const { return FDrives.at(index); }
@@ -72,7 +74,7 @@ private:
     // Where the device at a chain position captures each pin (by upper-case
     // number), from the boundary-scan entity of its driver.
     void LearnPins(size_t index, const DispatchPtr& driver);
-    void CapturePins(size_t index, BitVector& capture) const;
+    void CapturePins(size_t index, BitVector& capture);
     void ProbePins(size_t index, HostJTagDevice& device);
     const PinDrive* FindDrive(size_t index, std::string_view pin) const;
     int LevelNow(const PinDrive& drive) const;
@@ -82,6 +84,7 @@ private:
     std::vector<ComPtr<HostTarvoDevice>> FDevices;
     std::vector<ComPtr<HostJTagDevice>> FJTagDevices;
     std::vector<PinDriveMap> FDrives;
+    std::vector<uint64_t> FCaptures;
     std::vector<std::unordered_map<std::string, int32_t>> FObserveCells;
     std::function<uint64_t()> FClock;
 };

@@ -14,9 +14,7 @@ namespace {
 struct Reader : IniReader {
     ProjectManifest Manifest;
     bool HasName = false, HasOutput = false, HasRelated = false, HasDevice = false, HasUserID = false,
-         HasSynthesizer = false, HasTools = false;
-        }
-    bool HasName = false, HasOutput = false, HasRelated = false, HasKind = false, HasTopLevel = false;
+         HasSynthesizer = false, HasTools = false, HasKind = false, HasTopLevel = false;
 
     std::string Resolve(const char* value) const {
         const std::string path = NativePath(value);

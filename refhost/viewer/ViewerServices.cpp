@@ -33,6 +33,15 @@ std::string CallText(DISPID dispid, const DispatchArgs& a) {
     return text + ")";
 }
 
+// The logs of calls the host records keep the recent ones only: the viewer
+// calls some of these on every live-update tick, and a host that runs for
+// hours must not grow with them.
+template <class T> void Record(std::vector<T>& log, std::type_identity_t<T> entry) {
+    constexpr size_t Kept = 256;
+    if (log.size() >= 2 * Kept) log.erase(log.begin(), log.begin() + Kept);
+    log.push_back(std::move(entry));
+}
+
 } // namespace
 
 ViewerServices::ViewerServices(ReferenceHost& host) {
@@ -74,7 +83,7 @@ DispatchPtr ViewerServices::FindView(const std::string& name) const {
 void ViewerServices::BuildClient(ReferenceHost& host) {
     namespace c = dispid::Client;
     host.ServeClient(c::RunCommonProcess, [this](const DispatchArgs& a) {
-        FProcessRuns.push_back({a.Str(0), a.Str(1)});
+        Record(FProcessRuns, ProcessRun{a.Str(0), a.Str(1)});
         return Variant();
     });
     host.ServeClient(c::AddView, [this](const DispatchArgs& a) {
@@ -95,7 +104,7 @@ void ViewerServices::BuildClient(ReferenceHost& host) {
     host.ServeClient(c::GetDisplayTextForPath,
                      [](const DispatchArgs& a) { return Variant(ExtractFileName(NativePath(a.Str(0)))); });
     host.ServeClient(c::SendWindowMessage, [this](const DispatchArgs& a) {
-        FWindowMessages.push_back({a.Int64(0), a.Int(1), a.Int(2), a.Int(3)});
+        Record(FWindowMessages, WindowMessage{a.Int64(0), a.Int(1), a.Int(2), a.Int(3)});
         return Variant();
     });
 
@@ -131,7 +140,7 @@ void ViewerServices::BuildDeviceManager(ReferenceHost& host) {
     FGenericDevices = NewObject("GenericDeviceManager");
     namespace g = dispid::GenericDeviceManager;
     FGenericDevices->On(g::ShowDeviceInformation, [this](const DispatchArgs& a) {
-        FInformationRequests.push_back(a.Str(0) + "|" + a.Str(1));
+        Record(FInformationRequests, a.Str(0) + "|" + a.Str(1));
         return Variant();
     });
     FGenericDevices->On(g::AreLibraryReferencesEquivalent,
@@ -196,7 +205,7 @@ void ViewerServices::BuildLibraries(ReferenceHost& host) {
     FLibraries = NewObject("IntegratedLibraryManager");
     namespace l = dispid::IntegratedLibraryManager;
     FLibraries->On(l::InstallLibrary, [this](const DispatchArgs& a) {
-        FServerCalls.push_back("library." + CallText(l::InstallLibrary, a));
+        Record(FServerCalls, "library." + CallText(l::InstallLibrary, a));
         return Variant();
     });
     FLibraries->On(l::GetSymbolLibraryPath, [this](const DispatchArgs& a) {
@@ -220,7 +229,7 @@ void ViewerServices::BuildLibraries(ReferenceHost& host) {
         if (dispid != p::StartLiveHighlighting && dispid != p::EndLiveHighlighting &&
             dispid != p::RefreshLiveHighlighting)
             ThrowStatus(DISP_E_MEMBERNOTFOUND, "the PCB server has no operation " + std::to_string(dispid));
-        FServerCalls.push_back("pcb." + CallText(dispid, a));
+        Record(FServerCalls, "pcb." + CallText(dispid, a));
         return Variant();
     });
     host.RegisterServerModule("PCB", DispatchPtr(FPCBServer.Get()));
@@ -252,7 +261,7 @@ DispatchPtr ViewerServices::NewHostView(const std::string& kind) {
         return Variant();
     });
     object->OnOther([&view](DISPID dispid, const DispatchArgs& a) {
-        view.Calls.push_back(CallText(dispid, a));
+        Record(view.Calls, CallText(dispid, a));
         return Variant();
     });
     view.Object = DispatchPtr(object.Get());
@@ -284,7 +293,7 @@ void ViewerServices::BuildSchematicServer(ReferenceHost& host) {
         return Variant();
     });
     FSchServer->On(dispid::SchServer::SetLiveHighlighting, [this](const DispatchArgs& a) {
-        FServerCalls.push_back("sch." + CallText(dispid::SchServer::SetLiveHighlighting, a));
+        Record(FServerCalls, "sch." + CallText(dispid::SchServer::SetLiveHighlighting, a));
         return Variant();
     });
     FSchServer->On(s::CreateComponentPainterView,
@@ -299,11 +308,11 @@ void ViewerServices::BuildFootprints() {
     FFootprintEditor->On(dispid::ModelEditor::RegisterSelectionListener, [this](const DispatchArgs& a) {
         for (auto& view : FHostViews)
             if (view->Object == a.Object(0)) view->Listener = a.Object(1);
-        FEditorCalls.push_back(CallText(dispid::ModelEditor::RegisterSelectionListener, a));
+        Record(FEditorCalls, CallText(dispid::ModelEditor::RegisterSelectionListener, a));
         return Variant();
     });
     FFootprintEditor->OnOther([this](DISPID dispid, const DispatchArgs& a) {
-        FEditorCalls.push_back(CallText(dispid, a));
+        Record(FEditorCalls, CallText(dispid, a));
         return Variant();
     });
     FFootprintModel = NewObject("ModelType");

@@ -25,9 +25,9 @@ InstrumentSession::InstrumentSession(ReferenceHost& host, DispatchPtr driver, co
       FStarted(std::chrono::steady_clock::now()) {
     FBoard = std::make_unique<SimulatedBoard>(std::vector<DeviceDescription>{DescribeDriver(FDriver.Get())});
     FBoard->BindDriver(0, FDriver);
-    // The board's pins as the samples of the pins panel see them.
-    FBoard->JTagDevice(0).SetPinLevelSource(
-        [this](const std::string& pinNumber) { return LevelOfPin(pinNumber); });
+    // The board's toggling pins change on the loop's clock, which the panel
+    // samples by.
+    FBoard->SetClock([this] { return FHost.Loop().Now(); });
     FEntity = CallDispatch(FDriver, dispid::DeviceInformation::GetBSDLEntity).ToDispatch();
     FPackage = ReadPackageMap(FDriver.Get(), FEntity.Get());
 
@@ -114,28 +114,16 @@ void InstrumentSession::Advance() {
     const auto elapsed = static_cast<uint64_t>(
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - FStarted).count());
     EventLoop& loop = FHost.Loop();
-    // The board's pins change on the board's own clock, between the
-    // panel's samples.
-    bool changed = false;
-    while (FNextToggle <= elapsed) {
-        const uint64_t step = std::min(FNextToggle, elapsed);
-        if (step > loop.Now()) changed |= loop.RunFor(step - loop.Now()) > 0;
-        for (auto& [ball, drive] : FDrives)
-            if (drive.Kind == PinDrive::Mode::Toggle) drive.Level = !drive.Level;
-        ApplyDrives();
-        FNextToggle += TogglePeriodMs;
-    }
-    changed |= loop.RunFor(elapsed > loop.Now() ? elapsed - loop.Now() : 0) > 0;
-    if (changed) ReadLevels();
+    if (loop.RunFor(elapsed > loop.Now() ? elapsed - loop.Now() : 0) > 0) ReadLevels();
 }
 
 int InstrumentSession::MillisecondsToNextTick(int limit) const {
     const auto elapsed = static_cast<uint64_t>(
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - FStarted).count());
-    uint64_t due = FNextToggle;
-    if (const auto timer = FHost.Loop().NextDueTime()) due = std::min(due, *timer);
-    if (due <= elapsed) return 0;
-    return static_cast<int>(std::min<uint64_t>(due - elapsed, static_cast<uint64_t>(std::max(limit, 0))));
+    const auto due = FHost.Loop().NextDueTime();
+    if (!due) return std::max(limit, 0);
+    if (*due <= elapsed) return 0;
+    return static_cast<int>(std::min<uint64_t>(*due - elapsed, static_cast<uint64_t>(std::max(limit, 0))));
 }
 
 std::vector<WebForm> InstrumentSession::Forms() {
@@ -152,7 +140,7 @@ std::vector<WebForm> InstrumentSession::Forms() {
 
 void InstrumentSession::ReadLevels() {
     // Until the panel samples, the entity's values are no levels.
-    if (!FPackage || !FSampled) return;
+    if (!FPackage || FBoard->BoundaryCaptures(0) == 0) return;
     const uint64_t now = FHost.Loop().Now();
     const std::map<std::string, int> levels = refhost::ReadLevels(*FPackage, FEntity.Get());
     for (const auto& [ball, level] : levels) {
@@ -175,32 +163,9 @@ std::map<std::string, int> InstrumentSession::Levels() {
 
 std::map<std::string, std::string> InstrumentSession::Drives() {
     std::map<std::string, std::string> drives;
-    for (const auto& [ball, drive] : FDrives)
-        drives[ball] = drive.Kind == PinDrive::Mode::Toggle ? "toggle" : drive.Level ? "high" : "low";
+    for (const auto& [pin, drive] : FBoard->PinDrives(0))
+        drives[BallOfScanPin(pin)] = drive.ToggleMs != 0 ? "toggle" : drive.Level ? "high" : "low";
     return drives;
-}
-
-std::optional<int32_t> InstrumentSession::LevelOfPin(const std::string& pinNumber) const {
-    // Asked for every pin without a cell in each sample: the panel samples.
-    const_cast<InstrumentSession*>(this)->FSampled = true;
-    const auto it = FDrives.find(BallOfScanPin(pinNumber));
-    if (it == FDrives.end() || it->second.Cell) return std::nullopt;
-    return it->second.Level ? 1 : 0;
-}
-
-std::optional<size_t> InstrumentSession::SampleCell(const Ball& ball) const {
-    namespace sp = dispid::ScanPin;
-    const DispatchPtr pin =
-        ball.ScanPin >= 0 && FEntity
-            ? CallDispatch(FEntity, dispid::BSDLEntity::GetPin, {ball.ScanPin}).ToDispatch()
-            : DispatchPtr();
-    const int32_t cells = pin ? CallDispatch(pin, sp::GetBoundaryCellCount).ToInt32() : 0;
-    // The host reads a pin from the last of its cells, as a sample shows it.
-    const DispatchPtr cell = cells > 0 ? CallDispatch(pin, sp::GetBoundaryCell, {cells - 1}).ToDispatch() : DispatchPtr();
-    const int32_t number = cell ? CallDispatch(cell, dispid::BoundaryCell::GetCellNumber).ToInt32() : -1;
-    const int boundaryLength = FBoard->Simulator().Device(0).Description().BoundaryLength;
-    if (number < 0 || number >= boundaryLength) return std::nullopt;
-    return static_cast<size_t>(number);
 }
 
 void InstrumentSession::Drive(const std::string& name, const std::string& drive) {
@@ -208,28 +173,15 @@ void InstrumentSession::Drive(const std::string& name, const std::string& drive)
     if (!ball) throw WebError(404, "the package has no ball " + name);
     if (ball->ScanPin < 0 || ball->Role == BallRole::Power || ball->Role == BallRole::Ground)
         throw WebError(409, "ball " + ball->Name + " is no pin the boundary scan samples: the board cannot drive it");
-    if (drive == "off") {
-        FDrives.erase(ball->Name);
-    } else {
-        PinDrive pin{PinDrive::Mode::Low, std::nullopt, false};
-        if (drive == "high")
-            pin = {PinDrive::Mode::High, std::nullopt, true};
-        else if (drive == "toggle")
-            pin = {PinDrive::Mode::Toggle, std::nullopt, true};
-        else if (drive != "low")
-            throw WebError(400, "a drive is low, high, toggle or off, not '" + drive + "'");
-        pin.Cell = SampleCell(*ball);
-        FDrives[ball->Name] = pin;
-    }
-    ApplyDrives();
-}
-
-void InstrumentSession::ApplyDrives() {
-    SimDevice& device = FBoard->Simulator().Device(0);
-    BitVector pins(static_cast<size_t>(std::max(device.Description().BoundaryLength, 0)));
-    for (const auto& [ball, drive] : FDrives)
-        if (drive.Cell && *drive.Cell < pins.Size()) pins.Set(*drive.Cell, drive.Level);
-    device.SetPinStates(pins);
+    if (drive != "off" && drive != "low" && drive != "high" && drive != "toggle")
+        throw WebError(400, "a drive is low, high, toggle or off, not '" + drive + "'");
+    // The board knows its pins by the numbers the entity gives them.
+    const DispatchPtr pin = CallDispatch(FEntity, dispid::BSDLEntity::GetPin, {ball->ScanPin}).ToDispatch();
+    const std::string number = pin ? CallDispatch(pin, dispid::ScanPin::GetPinNumber).ToString() : ball->Name;
+    if (drive == "off")
+        FBoard->ReleasePin(0, number);
+    else
+        FBoard->DrivePin(0, number, drive == "high" ? 1 : 0, drive == "toggle" ? TogglePeriodMs : 0);
 }
 
 void InstrumentSession::OpenOptions(const std::string& stage) {

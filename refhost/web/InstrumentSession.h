@@ -73,16 +73,6 @@ public:
     void OpenOptions(const std::string& stage) override;
 
 private:
-    struct PinDrive {
-        enum class Mode { Low, High, Toggle } Kind;
-        // The boundary cell that samples the pin; without one the level
-        // reaches the sample through the host's device by the pin's number.
-        std::optional<size_t> Cell;
-        bool Level;
-    };
-    std::optional<size_t> SampleCell(const Ball& ball) const;
-    std::optional<int32_t> LevelOfPin(const std::string& pinNumber) const;
-    void ApplyDrives();
     void ReadLevels();
     void FindOptionStages(const DispatchPtr& node);
 
@@ -94,7 +84,6 @@ private:
     DispatchPtr FEntity;
     DispatchPtr FRackView;
     std::optional<PackageMap> FPackage;
-    std::map<std::string, PinDrive> FDrives;
     // Levels as last read, and when each ball last changed (loop time).
     std::map<std::string, int> FLevels;
     std::map<std::string, std::deque<uint64_t>> FChanges;
@@ -105,8 +94,6 @@ private:
     std::function<bool()> FPump;
     std::vector<DispatchPtr> FModals; // innermost last
     bool FAnswering = false;
-    uint64_t FNextToggle = 0;
-    bool FSampled = false; // the pins panel has sampled the device
 };
 
 } // namespace tvo::refhost

@@ -1,10 +1,6 @@
 // The download stage of the build flow when the board loses power or its
 // cable part-way through programming: the flow reports Failure, the channel
 // is closed, and the next download succeeds.
-//
-// It needs the download stage; until the tree has it (flow/FlowStage_Download.h)
-// the test says so and skips.
-#if __has_include("flow/FlowStage_Download.h")
 #include "core/AbstractProcessFlow.h"
 #include "flow/FlowStage_Download.h"
 #include "host/Dispids.h"
@@ -13,8 +9,6 @@
 #include "refhost/BitstreamWriter.h"
 #include "refhost/ReferenceHost.h"
 #include "refhost/SimulatedBoard.h"
-#define TVO_DOWNLOAD_STAGE 1
-#endif
 
 #include <gtest/gtest.h>
 
@@ -25,7 +19,6 @@
 namespace tvo {
 namespace {
 
-#if defined(TVO_DOWNLOAD_STAGE)
 
 using R = TFlowRunResult;
 using refhost::ChainSimulator;
@@ -74,14 +67,6 @@ TEST(DownloadFault, TheFlowReportsFailureAndTheNextDownloadSucceeds) {
     }
     std::filesystem::remove_all(folder);
 }
-
-#else
-
-TEST(DownloadFault, TheFlowReportsFailureAndTheNextDownloadSucceeds) {
-    GTEST_SKIP() << "the build flow has no download stage yet";
-}
-
-#endif
 
 } // namespace
 } // namespace tvo

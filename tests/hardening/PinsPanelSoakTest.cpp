@@ -2,11 +2,6 @@
 // sampling ticks of the host's clock, with every scan pin of the largest
 // boundary-scan entity toggling (at periods from 100 ms to 3.2 s): the memory
 // of the process stays flat once the panel is up, and the peak is reported.
-//
-// It needs the pins panel's live update and the board's pin drives; until the
-// reference host has them (refhost/design/DesignServices.h), the test says so
-// and skips.
-#if __has_include("refhost/design/DesignServices.h")
 #include "host/Dispids.h"
 #include "platform/Dispatch.h"
 #include "plugin/Exports.h"
@@ -15,8 +10,6 @@
 #include "refhost/design/DesignServices.h"
 #include "refhost/flow/FlowServices.h"
 #include "refhost/viewer/ViewerServices.h"
-#define TVO_PINS_PANEL_LIVE_UPDATE 1
-#endif
 
 #include <gtest/gtest.h>
 
@@ -35,8 +28,6 @@ long MemoryKb(const char* key) {
         if (line.rfind(key, 0) == 0) return std::stol(line.substr(line.find(':') + 1));
     return -1;
 }
-
-#if defined(TVO_PINS_PANEL_LIVE_UPDATE)
 
 constexpr int Ticks = 100000;
 constexpr int SampleInterval = 100; // ms: the pins panel's sampling timer
@@ -108,15 +99,6 @@ TEST(PinsPanelSoak, LiveUpdateOfTheLargestEntityKeepsMemoryFlat) {
     // Flat: what the later nine tenths add stays within 2 MB.
     EXPECT_LE(highest - settled, 2048) << "memory grows with the ticks";
 }
-
-#else
-
-TEST(PinsPanelSoak, LiveUpdateOfTheLargestEntityKeepsMemoryFlat) {
-    (void)MemoryKb;
-    GTEST_SKIP() << "the reference host has no pins panel live update on the simulated board yet";
-}
-
-#endif
 
 } // namespace
 } // namespace tvo

@@ -73,6 +73,7 @@ try {
   const problems = [];
   page.on('pageerror', (error) => problems.push(error.message));
   page.on('console', (message) => { if (message.type() === 'error') problems.push(message.text()); });
+  page.on('response', (response) => { if (response.status() >= 400) console.log(`response ${response.status()}: ${response.url()}`); });
   page.setDefaultTimeout(15000);
 
   await page.goto(`${base}/`);
