@@ -121,7 +121,11 @@ int main(int argc, char** argv) {
             const std::string pidFile = value;
             const pid_t pid = fork();
             if (pid == 0) {
-                WriteFile(pidFile.c_str(), std::to_string(getpid()));
+                // Whole or not at all: the tool may be stopped while the
+                // helper writes.
+                const std::string part = pidFile + ".part";
+                WriteFile(part.c_str(), std::to_string(getpid()));
+                if (std::rename(part.c_str(), pidFile.c_str()) != 0) _exit(72);
                 sleep(60);
                 _exit(0);
             }

@@ -333,7 +333,7 @@ int NgdBuild(const std::vector<std::string>& args) {
             "constraints.");
     }
     design.Values["locs"] = std::to_string(locs);
-    Say("Checking timing specifications ...");
+    Say("Checking timing constraints ...");
     Say("Checking expanded design ...");
     Say("");
     Say("NGDBUILD Design Results Summary:");
