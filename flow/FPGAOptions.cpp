@@ -11,6 +11,7 @@
 #include <array>
 #include <cstring>
 #include <pugixml.hpp>
+#include <set>
 #include <stdexcept>
 
 namespace tvo {
@@ -711,6 +712,19 @@ void TFPGAOptions::LoadOptions(const std::string& AFileName) {
                                  std::to_string(LineOfOffset(*bytes, parsed.offset)) + ": " +
                                  parsed.description());
     const pugi::xml_node root = doc.document_element();
+    // Options are stored and found by their ids (ignoring case): an option
+    // without one, or a second one of the same id, could not keep its value.
+    std::set<std::string> ids;
+    for (const auto& section : root.children())
+        for (const auto& optionNode : section.children()) {
+            if (!Named(section, "section") || !Named(optionNode, "option")) continue;
+            const std::string id = AttributeOf(optionNode, "id");
+            const std::string where =
+                AFileName + ", line " + std::to_string(LineOfOffset(*bytes, optionNode.offset_debug()));
+            if (id.empty()) throw std::runtime_error("Option without an id in " + where);
+            if (!ids.insert(UpperCase(id)).second)
+                throw std::runtime_error("Option " + id + " given twice in " + where);
+        }
     const DeviceFacts device = LookupDevice(FDevice);
 
     ClearOptions();

@@ -57,7 +57,7 @@ struct DesignServices::Document {
     std::vector<DispatchPtr> Ports, Components;
 };
 
-DesignServices::DesignServices(ReferenceHost& host, FlowServices& flow) : FHost(host), FFlow(flow) {
+DesignServices::DesignServices(ReferenceHost& host, FlowServices& flow) : FFlow(flow) {
     Extend(host.ClientObject(), dispid::Client::GetProjectKind, [this](const DispatchArgs& a) {
         const std::string path = a.Str(0);
         for (const auto& project : FFlow.Projects())

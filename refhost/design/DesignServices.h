@@ -73,7 +73,6 @@ private:
     DispatchPtr NewItem(Document& document, Net& net, std::string description);
     const Net* FindNet(const std::string& documentPath, const std::string& net) const;
 
-    ReferenceHost& FHost;
     FlowServices& FFlow;
     std::map<std::string, std::unique_ptr<Document>> FDocuments; // by full path
     std::vector<HostProject*> FAttached;

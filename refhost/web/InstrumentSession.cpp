@@ -110,16 +110,19 @@ void InstrumentSession::FindOptionStages(const DispatchPtr& node) {
         FindOptionStages(CallDispatch(node, pf::GetChildStage, {i}).ToDispatch());
 }
 
-void InstrumentSession::Advance() {
-    const auto elapsed = static_cast<uint64_t>(
+uint64_t InstrumentSession::ElapsedMs() const {
+    return static_cast<uint64_t>(
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - FStarted).count());
+}
+
+void InstrumentSession::Advance() {
+    const uint64_t elapsed = ElapsedMs();
     EventLoop& loop = FHost.Loop();
     if (loop.RunFor(elapsed > loop.Now() ? elapsed - loop.Now() : 0) > 0) ReadLevels();
 }
 
 int InstrumentSession::MillisecondsToNextTick(int limit) const {
-    const auto elapsed = static_cast<uint64_t>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - FStarted).count());
+    const uint64_t elapsed = ElapsedMs();
     const auto due = FHost.Loop().NextDueTime();
     if (!due) return std::max(limit, 0);
     if (*due <= elapsed) return 0;

@@ -73,6 +73,8 @@ public:
     void OpenOptions(const std::string& stage) override;
 
 private:
+    // Milliseconds since the session started, on the monotonic clock.
+    uint64_t ElapsedMs() const;
     void ReadLevels();
     void FindOptionStages(const DispatchPtr& node);
 

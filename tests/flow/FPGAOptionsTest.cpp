@@ -149,18 +149,29 @@ TEST_F(Options, BadOrMissingFilesLeaveTheSetAsItWas) {
     set->LoadOptions(Dir / "missing.xml");
     EXPECT_EQ(set->GetOptionCount(), 9);
 
-    test::WriteText(Dir / "bad.xml",
-                    "<Options>\n  <section Id=\"A\">\n    <option id=\"x\">\n  </section>\n</Options>\n");
-    try {
-        set->LoadOptions(Dir / "bad.xml");
-        FAIL() << "no error";
-    } catch (const std::exception& e) {
-        const std::string what = e.what();
-        EXPECT_NE(what.find(Dir / "bad.xml"), std::string::npos) << what;
-        EXPECT_NE(what.find("line 4"), std::string::npos) << what;
+    // Not well-formed; an option without an id; an id given twice (ignoring
+    // case): options are stored by id, so neither could keep its value.
+    const std::pair<const char*, const char*> bad[] = {
+        {"<Options>\n  <section Id=\"A\">\n    <option id=\"x\">\n  </section>\n</Options>\n", "line 4"},
+        {"<Options>\n  <section Id=\"A\">\n    <option><flag>a</flag></option>\n  </section>\n</Options>\n",
+         "line 3"},
+        {"<Options>\n  <section Id=\"A\">\n    <option id=\"x\"/>\n  </section>\n  <section Id=\"B\">\n"
+         "    <option id=\"X\"/>\n  </section>\n</Options>\n",
+         "line 6"},
+    };
+    for (const auto& [text, line] : bad) {
+        test::WriteText(Dir / "bad.xml", text);
+        try {
+            set->LoadOptions(Dir / "bad.xml");
+            ADD_FAILURE() << "no error for " << text;
+        } catch (const std::exception& e) {
+            const std::string what = e.what();
+            EXPECT_NE(what.find(Dir / "bad.xml"), std::string::npos) << what;
+            EXPECT_NE(what.find(line), std::string::npos) << what;
+        }
+        EXPECT_EQ(set->GetOptionCount(), 9);
+        EXPECT_EQ(set->Script_Head, "-intstyle ise");
     }
-    EXPECT_EQ(set->GetOptionCount(), 9);
-    EXPECT_EQ(set->Script_Head, "-intstyle ise");
 }
 
 TEST_F(Options, FragmentOfOneOption) {

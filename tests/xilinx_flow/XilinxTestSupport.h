@@ -48,8 +48,8 @@ inline ComPtr<DispatchObject> DriverStandIn(const std::string& family, const std
                                                       {di::GetPackageName, package},
                                                       {di::GetSpeedGradeId, speed},
                                                       {di::GetVendorName, "Xilinx"}};
-    for (const auto& [id, text] : answers)
-        driver->On(id, [text](const DispatchArgs&) { return Variant(text); });
+    for (const auto& answer : answers)
+        driver->On(answer.first, [text = answer.second](const DispatchArgs&) { return Variant(text); });
     return driver;
 }
 
