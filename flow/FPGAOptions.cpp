@@ -713,7 +713,8 @@ void TFPGAOptions::LoadOptions(const std::string& AFileName) {
                                  parsed.description());
     const pugi::xml_node root = doc.document_element();
     // Options are stored and found by their ids (ignoring case): an option
-    // without one, or a second one of the same id, could not keep its value.
+    // without one, with one the parameter text cannot name ("|", "="), or a
+    // second one of the same id, could not keep its value.
     std::set<std::string> ids;
     for (const auto& section : root.children())
         for (const auto& optionNode : section.children()) {
@@ -722,6 +723,8 @@ void TFPGAOptions::LoadOptions(const std::string& AFileName) {
             const std::string where =
                 AFileName + ", line " + std::to_string(LineOfOffset(*bytes, optionNode.offset_debug()));
             if (id.empty()) throw std::runtime_error("Option without an id in " + where);
+            if (id.find_first_of("|=") != std::string::npos)
+                throw std::runtime_error("Option id " + id + " holds \"|\" or \"=\" in " + where);
             if (!ids.insert(UpperCase(id)).second)
                 throw std::runtime_error("Option " + id + " given twice in " + where);
         }

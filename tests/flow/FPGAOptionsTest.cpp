@@ -149,12 +149,14 @@ TEST_F(Options, BadOrMissingFilesLeaveTheSetAsItWas) {
     set->LoadOptions(Dir / "missing.xml");
     EXPECT_EQ(set->GetOptionCount(), 9);
 
-    // Not well-formed; an option without an id; an id given twice (ignoring
-    // case): options are stored by id, so neither could keep its value.
+    // Not well-formed; an option without an id, with one that the parameter
+    // text cannot name, or given twice (ignoring case): options are stored by
+    // id, so none of them could keep its value.
     const std::pair<const char*, const char*> bad[] = {
         {"<Options>\n  <section Id=\"A\">\n    <option id=\"x\">\n  </section>\n</Options>\n", "line 4"},
         {"<Options>\n  <section Id=\"A\">\n    <option><flag>a</flag></option>\n  </section>\n</Options>\n",
          "line 3"},
+        {"<Options>\n  <section Id=\"A\">\n\n    <option id=\"a|b\"/>\n  </section>\n</Options>\n", "line 4"},
         {"<Options>\n  <section Id=\"A\">\n    <option id=\"x\"/>\n  </section>\n  <section Id=\"B\">\n"
          "    <option id=\"X\"/>\n  </section>\n</Options>\n",
          "line 6"},
