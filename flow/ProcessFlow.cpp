@@ -263,6 +263,27 @@ DispatchPtr TTarvoAbstractProcessFlow::GetProject() {
     return HostProjectByPath(FProjectPath);
 }
 
+namespace {
+
+// Whether `node` is `start` or one of its ancestors. A chain of parents
+// deeper than any flow (or a cycle some other node made) counts as yes.
+bool IsSelfOrAncestor(IDispatch* node, const DispatchPtr& start) {
+    DispatchPtr up = start;
+    for (int depth = 0; up && depth < 64; ++depth) {
+        if (up.Get() == node) return true;
+        up = ProcessFlowNode(up).GetParentStage();
+    }
+    return up != nullptr;
+}
+
+} // namespace
+
+void TTarvoAbstractProcessFlow::SetParentStage(IDispatch* AStage) {
+    if (AStage && IsSelfOrAncestor(Self().Get(), DispatchPtr(AStage)))
+        throw std::invalid_argument("a node cannot be placed below itself");
+    FParent = AStage;
+}
+
 bool TTarvoAbstractProcessFlow::TreeIsRunning() {
     DispatchPtr root = Self();
     for (int depth = 0; depth < 64; ++depth) {
@@ -539,6 +560,7 @@ void TProcessFlowCategory::ClearChildren() {
 
 void TProcessFlowCategory::AddChildStage(IDispatch* AStage) {
     if (!AStage) throw std::invalid_argument("a child must be a node");
+    if (IsSelfOrAncestor(AStage, Self())) throw std::invalid_argument("a node cannot be placed below itself");
     ptrdiff_t low = 0, high = static_cast<ptrdiff_t>(FChildren.size()) - 1;
     while (low <= high) {
         const ptrdiff_t middle = (low + high) / 2;

@@ -96,7 +96,9 @@ public:
     int32_t ReportCount() override { return 0; }
     std::string ReportPath(int32_t) override { return {}; }
     DispatchPtr GetParentStage() override { return DispatchPtr(FParent); }
-    void SetParentStage(IDispatch* AStage) override { FParent = AStage; }
+    // A parent that is this node or lies below it would make the tree a
+    // cycle: refused.
+    void SetParentStage(IDispatch* AStage) override;
     int32_t GetChildStageCount() override { return 0; }
     DispatchPtr GetChildStage(int32_t) override { return {}; }
     void ClearChildren() override {}

@@ -233,6 +233,29 @@ TEST_F(Flow, StageWithoutDependenciesInheritsTheCategorys) {
     EXPECT_EQ(Log, (std::vector<std::string>{"Pre", "Lone"}));
 }
 
+TEST_F(Flow, NoNodeIsPlacedBelowItself) {
+    // Found by the Invoke fuzzer: a category made its own child ran its end
+    // of run on itself until the stack gave out.
+    auto outer = MakeCounted<TProcessFlowCategory>("Outer", "", "", "", "");
+    auto inner = MakeCounted<TProcessFlowCategory>("Inner", "", "", "", "");
+    auto stage = MakeCounted<TestStage>("Stage", Dir / "stage.out", Log);
+    outer->AddChildStage(AsDispatch(inner).Get());
+    inner->AddChildStage(AsDispatch(stage).Get());
+    Variant out;
+    const std::pair<IDispatch*, std::pair<DISPID, IDispatch*>> refused[] = {
+        {AsDispatch(outer).Get(), {pf::AddChildStage, AsDispatch(outer).Get()}},
+        {AsDispatch(inner).Get(), {pf::AddChildStage, AsDispatch(outer).Get()}},
+        {AsDispatch(outer).Get(), {pf::SetParentStage, AsDispatch(stage).Get()}},
+        {AsDispatch(stage).Get(), {pf::SetParentStage, AsDispatch(stage).Get()}},
+    };
+    for (const auto& [node, call] : refused)
+        EXPECT_EQ(TryCallDispatch(node, call.first, {Variant(call.second)}, &out), E_UNEXPECTED);
+    EXPECT_EQ(outer->GetChildStageCount(), 1);
+    EXPECT_EQ(inner->GetChildStageCount(), 1);
+    EXPECT_FALSE(outer->GetParentStage());
+    EXPECT_EQ(CallDispatch(AsDispatch(outer), pf::Run, {Variant(nullptr)}).ToInt32(), Ord(R::eFlowRun_Success));
+}
+
 TEST_F(Flow, StopAndCancel) {
     // Stop while a dependency runs: the dependent stage does not start and
     // is Cancelled, having passed its dependency step.
