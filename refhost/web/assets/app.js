@@ -368,7 +368,7 @@ function renderGrid(node, form) {
     }));
   // Columns in band order, each band's in the grid's order.
   const ordered = bands.flatMap((band) => columns.filter((c) => bandIndex(c) === Number(prop(band, 'index'))));
-  const headRow = h('tr', { class: 'columns' }, h('th', { class: 'tree' }), ordered.map((c) =>
+  const headRow = h('tr', { class: 'heads' }, h('th', { class: 'tree' }), ordered.map((c) =>
     act(h('th', { class: 'sortable' + (c.name === sortColumn ? (ascending ? ' asc' : ' desc') : ''),
       style: prop(c, 'width', '0') !== '0' ? `min-width:${prop(c, 'width')}px` : null, text: prop(c, 'caption') }),
     form, node.name, 'sort', c.name)));
