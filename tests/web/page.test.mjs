@@ -83,6 +83,10 @@ try {
   await page.locator('table.grid tbody tr').first().waitFor();
   const rows = await page.locator('table.grid tbody tr').count();
   check(rows > 100, `the pin grid lists the pins (${rows} rows)`);
+  check(await page.evaluate(() => {
+    const x = (selector) => document.querySelector(selector).getBoundingClientRect().x;
+    return Math.abs(x('table.grid thead tr.heads th:nth-child(2)') - x('table.grid tbody tr td:nth-child(2)')) < 2;
+  }), 'the grid\'s cells stand under their headings');
   check(await page.locator('table.grid tr.bands th', { hasText: 'From JTAG Device' }).count() === 1,
     'the grid has its bands');
   await page.locator('#ballmap circle.ball').first().waitFor();
