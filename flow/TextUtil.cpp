@@ -37,12 +37,6 @@ std::string Trim(std::string_view text) {
     return std::string(text.substr(begin, end - begin));
 }
 
-std::string UpperCase(std::string_view text) {
-    std::string r(text);
-    std::transform(r.begin(), r.end(), r.begin(), Upper);
-    return r;
-}
-
 bool StartsText(std::string_view prefix, std::string_view text) {
     return text.size() >= prefix.size() && UpperCase(text.substr(0, prefix.size())) == UpperCase(prefix);
 }

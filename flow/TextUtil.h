@@ -2,6 +2,8 @@
 // lines and comma text. Case is compared and changed for ASCII letters only.
 #pragma once
 
+#include "platform/Dispatch.h" // SameText, UpperCase
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,7 +13,6 @@ namespace tvo {
 // Removes every character up to and including the blank (control characters
 // too) at both ends.
 std::string Trim(std::string_view text);
-std::string UpperCase(std::string_view text);
 bool StartsText(std::string_view prefix, std::string_view text);
 bool ContainsText(std::string_view text, std::string_view part);
 // Replaces every occurrence of `from` (ignoring case) by `to`; an empty `from`

@@ -179,4 +179,11 @@ bool SameText(std::string_view a, std::string_view b) {
            });
 }
 
+std::string UpperCase(std::string_view text) {
+    std::string upper(text);
+    for (char& c : upper)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return upper;
+}
+
 } // namespace tvo

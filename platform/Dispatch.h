@@ -103,5 +103,6 @@ HRESULT TryCallDispatch(IDispatch* object, DISPID dispid, const std::vector<Vari
 bool SupportsServiceByDispatch(IDispatch* object, std::string_view name);
 
 bool SameText(std::string_view a, std::string_view b); // equal ignoring ASCII case
+std::string UpperCase(std::string_view text);          // ASCII letters in upper case
 
 } // namespace tvo

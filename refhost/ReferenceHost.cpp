@@ -2,10 +2,10 @@
 
 #include "host/Dispids.h"
 #include "host/HostObjects.h"
+#include "platform/Dispatch.h"
 #include "platform/Files.h"
 
 #include <algorithm>
-#include <cctype>
 #include <ostream>
 
 namespace tvo::refhost {
@@ -16,12 +16,6 @@ namespace {
 std::vector<ReferenceHost*>& Hosts() {
     static std::vector<ReferenceHost*> hosts;
     return hosts;
-}
-
-std::string Upper(std::string text) {
-    for (char& c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
 }
 
 // The value of a name=value pair of a "|"-separated parameter text (names
@@ -110,7 +104,7 @@ void ReferenceHost::AddInstalledPlugin(std::string folder, int32_t state) {
 }
 
 void ReferenceHost::RegisterServerModule(const std::string& name, DispatchPtr module) {
-    FServerModules[Upper(name)] = std::move(module);
+    FServerModules[UpperCase(name)] = std::move(module);
 }
 
 void ReferenceHost::AddMessage(HostMessage message, const std::string& replaceMode) {
@@ -289,11 +283,11 @@ void ReferenceHost::BuildClient() {
                 [this](const DispatchArgs&) { return Variant(FProgressIndicator.Get()); });
     FClient->On(c::GetWorkspace, [this](const DispatchArgs&) { return Variant(FWorkspace.Get()); });
     FClient->On(c::GetServerModuleByName, [this](const DispatchArgs& a) {
-        auto it = FServerModules.find(Upper(a.Str(0)));
+        auto it = FServerModules.find(UpperCase(a.Str(0)));
         return it == FServerModules.end() ? Variant(nullptr) : Variant(it->second);
     });
     FClient->On(c::StartServer, [this](const DispatchArgs& a) {
-        return Variant(FServerModules.count(Upper(a.Str(0))) != 0);
+        return Variant(FServerModules.count(UpperCase(a.Str(0))) != 0);
     });
     FClient->On(c::ShowMessage, [this](const DispatchArgs& a) {
         FDialogs.push_back({DialogKind::Message, a.Str(0)});

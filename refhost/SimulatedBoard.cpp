@@ -1,6 +1,7 @@
 #include "refhost/SimulatedBoard.h"
 
 #include "host/Dispids.h"
+#include "platform/Dispatch.h"
 #include "platform/Files.h"
 #include "refhost/sim/StateText.h"
 
@@ -12,12 +13,6 @@ namespace tvo::refhost {
 
 namespace {
 constexpr DISPID EntityGetBoundaryLength = dispid::BSDLEntity::GetBoundaryLength;
-
-std::string Upper(std::string text) {
-    for (char& c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
 
 std::vector<int> IrLengths(const std::vector<DeviceDescription>& chain) {
     std::vector<int> lengths;
@@ -60,18 +55,18 @@ SimulatedBoard::~SimulatedBoard() {
 }
 
 void SimulatedBoard::DrivePin(size_t index, const std::string& pin, int level, uint32_t toggleMs) {
-    FDrives.at(index)[Upper(pin)] = {level ? 1 : 0, toggleMs};
+    FDrives.at(index)[UpperCase(pin)] = {level ? 1 : 0, toggleMs};
 }
 
 void SimulatedBoard::ReleasePin(size_t index, const std::string& pin) {
-    FDrives.at(index).erase(Upper(pin));
+    FDrives.at(index).erase(UpperCase(pin));
 }
 
 const SimulatedBoard::PinDrive* SimulatedBoard::FindDrive(size_t index, std::string_view pin) const {
     const auto& drives = FDrives.at(index);
     // Pin numbers come in upper case as a rule: no copy for them.
     const bool upper = std::none_of(pin.begin(), pin.end(), [](char c) { return c >= 'a' && c <= 'z'; });
-    const auto it = upper ? drives.find(pin) : drives.find(Upper(std::string(pin)));
+    const auto it = upper ? drives.find(pin) : drives.find(UpperCase(std::string(pin)));
     return it == drives.end() ? nullptr : &it->second;
 }
 
@@ -93,7 +88,7 @@ void SimulatedBoard::LearnPins(size_t index, const DispatchPtr& driver) {
             driver ? CallDispatch(driver, dispid::DeviceInformation::GetBSDLEntity).ToDispatch() : nullptr;
         if (!entity) return;
         for (const EntityLayout::Pin& pin : ReadEntityLayout(entity.Get()).Pins)
-            if (pin.ObserveCell >= 0) cells.emplace(Upper(pin.Number), pin.ObserveCell);
+            if (pin.ObserveCell >= 0) cells.emplace(UpperCase(pin.Number), pin.ObserveCell);
     } catch (const DispatchError&) {
         // A driver whose entity does not read has no pins the board can drive
         // through the boundary register.
@@ -165,7 +160,7 @@ void SimulatedBoard::LoadState(const std::string& path) {
                 const std::string key = prefix + "drive" + std::to_string(k) + ".";
                 const uint64_t toggle = state.Get(key + "toggle-ms");
                 if (toggle > 0xFFFFFFFFu) throw std::runtime_error("a pin toggles too slowly");
-                drives[d][Upper(state.GetText(key + "pin"))] = {state.Get(key + "level") ? 1 : 0,
+                drives[d][UpperCase(state.GetText(key + "pin"))] = {state.Get(key + "level") ? 1 : 0,
                                                                  static_cast<uint32_t>(toggle)};
             }
         }

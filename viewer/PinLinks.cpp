@@ -1,17 +1,12 @@
 #include "viewer/PinLinks.h"
 
+#include "platform/Dispatch.h"
+
 #include <cctype>
 
 namespace tvo {
 
 namespace {
-
-std::string Upper(std::string_view text) {
-    std::string upper(text);
-    for (char& c : upper)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return upper;
-}
 
 // Scan-pin kinds that carry supply, never a signal.
 constexpr int32_t PinKindPower = 6;
@@ -42,11 +37,11 @@ bool TScanPinLink::IsPowerOrGround() const {
 }
 
 void TPinLinkIndex::Add(const std::string& name, TScanPinLink* link) {
-    FLinks.emplace(Upper(name), link);
+    FLinks.emplace(UpperCase(name), link);
 }
 
 TScanPinLink* TPinLinkIndex::Find(std::string_view name) const {
-    const auto it = FLinks.find(Upper(name));
+    const auto it = FLinks.find(UpperCase(name));
     return it == FLinks.end() ? nullptr : it->second;
 }
 

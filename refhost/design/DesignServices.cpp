@@ -1,20 +1,14 @@
 #include "refhost/design/DesignServices.h"
 
 #include "host/Dispids.h"
+#include "platform/Dispatch.h"
 #include "platform/Files.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace tvo::refhost {
 
 namespace {
-
-std::string Upper(std::string text) {
-    for (char& c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
 
 bool SamePath(const std::string& a, const std::string& b) {
     return ExcludeTrailingPathDelimiter(ExpandFileName(a)) == ExcludeTrailingPathDelimiter(ExpandFileName(b));
@@ -128,7 +122,7 @@ void DesignServices::AttachProject(HostProject& project) {
 }
 
 DesignServices::Net& DesignServices::NetOf(Document& document, const std::string& name) {
-    auto& slot = document.Nets[Upper(name)];
+    auto& slot = document.Nets[UpperCase(name)];
     if (slot) return *slot;
     slot = std::make_unique<Net>();
     Net* net = slot.get();
@@ -328,7 +322,7 @@ const DesignServices::Net* DesignServices::FindNet(const std::string& documentPa
                                                    const std::string& net) const {
     for (const auto& [path, document] : FDocuments)
         if (SamePath(path, documentPath)) {
-            const auto it = document->Nets.find(Upper(net));
+            const auto it = document->Nets.find(UpperCase(net));
             return it == document->Nets.end() ? nullptr : it->second.get();
         }
     return nullptr;

@@ -4,7 +4,6 @@
 #include "platform/Files.h"
 #include "refhost/flow/IniReader.h"
 
-#include <cctype>
 #include <charconv>
 #include <cstdint>
 #include <set>
@@ -13,12 +12,6 @@
 namespace tvo::refhost {
 
 namespace {
-
-std::string Upper(std::string text) {
-    for (char& c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
 
 // The number a version text begins with ("14.7", "2014.4"), 0 when none.
 double LeadingNumber(const std::string& text) {
@@ -44,7 +37,7 @@ struct Reader : IniReader {
 
     bool Take(const char* section, const char* key, const char* raw) override {
         if (!*section) return Fail(std::string("the key ") + key + " stands before any [vendor] section");
-        const std::string vendor = Upper(section);
+        const std::string vendor = UpperCase(section);
         VendorTools& tools = Settings.Vendors[vendor];
         const std::string value = raw;
         const std::string k = key;
@@ -69,7 +62,7 @@ struct Reader : IniReader {
         } else if (SameText(k, "AdditionalFolder")) {
             tools.AdditionalFolders.push_back(NativePath(value));
         } else if (k.size() > 5 && SameText(k.substr(0, 5), "Tool.")) {
-            tools.ToolPaths[Upper(k.substr(5))] = NativePath(value);
+            tools.ToolPaths[UpperCase(k.substr(5))] = NativePath(value);
         } else {
             return Fail("unknown key " + k);
         }
@@ -86,14 +79,14 @@ VendorToolSettings VendorToolSettings::Load(const std::string& path) {
 }
 
 const VendorTools* VendorToolSettings::Find(const std::string& vendor) const {
-    auto it = Vendors.find(Upper(vendor));
+    auto it = Vendors.find(UpperCase(vendor));
     return it == Vendors.end() ? nullptr : &it->second;
 }
 
 std::string VendorToolSettings::ToolPath(const std::string& vendor, const std::string& toolKey) const {
     const VendorTools* tools = Find(vendor);
     if (!tools) return {};
-    auto it = tools->ToolPaths.find(Upper(toolKey));
+    auto it = tools->ToolPaths.find(UpperCase(toolKey));
     return it == tools->ToolPaths.end() ? std::string() : it->second;
 }
 

@@ -1,20 +1,14 @@
 #include "refhost/viewer/ViewerServices.h"
 
 #include "host/Dispids.h"
+#include "platform/Dispatch.h"
 #include "platform/Files.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace tvo::refhost {
 
 namespace {
-
-std::string Upper(std::string text) {
-    for (char& c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
 
 // "DISPID(argument,...)": texts and numbers as they are, objects as
 // object/null.
@@ -151,13 +145,13 @@ void ViewerServices::BuildDeviceManager(ReferenceHost& host) {
 
     FFamilies = NewObject("FamilyManager");
     FFamilies->On(dispid::FamilyManager::GetFamilyByName, [this](const DispatchArgs& a) {
-        const std::string name = Upper(a.Str(0));
+        const std::string name = UpperCase(a.Str(0));
         auto& family = FFamilyObjects[name];
         if (!family) {
             family = NewObject("DeviceFamily");
             family->On(dispid::DeviceFamily::GetParameter, [this, name](const DispatchArgs& p) {
                 const auto& parameters = FFamilyParameters[name];
-                const auto it = parameters.find(Upper(p.Str(0)));
+                const auto it = parameters.find(UpperCase(p.Str(0)));
                 return Variant(it == parameters.end() ? std::string() : it->second);
             });
         }
@@ -193,12 +187,12 @@ void ViewerServices::SetGenericDevice(std::string reference, std::string library
 
 void ViewerServices::SetFamilyParameter(const std::string& family, const std::string& name,
                                         const std::string& value) {
-    FFamilyParameters[Upper(family)][Upper(name)] = value;
+    FFamilyParameters[UpperCase(family)][UpperCase(name)] = value;
 }
 
 void ViewerServices::AddFootprint(const std::string& reference, const std::string& footprint,
                                   const std::string& library) {
-    FFootprints[Upper(reference)] = {footprint, library};
+    FFootprints[UpperCase(reference)] = {footprint, library};
 }
 
 void ViewerServices::BuildLibraries(ReferenceHost& host) {
@@ -209,15 +203,15 @@ void ViewerServices::BuildLibraries(ReferenceHost& host) {
         return Variant();
     });
     FLibraries->On(l::GetSymbolLibraryPath, [this](const DispatchArgs& a) {
-        const auto it = FSymbols.find(Upper(a.Str(0)));
+        const auto it = FSymbols.find(UpperCase(a.Str(0)));
         return Variant(it == FSymbols.end() ? std::string() : it->second.Library);
     });
     FLibraries->On(l::GetFootprintName, [this](const DispatchArgs& a) {
-        const auto it = FFootprints.find(Upper(a.Str(0)));
+        const auto it = FFootprints.find(UpperCase(a.Str(0)));
         return Variant(it == FFootprints.end() ? std::string() : it->second.Name);
     });
     FLibraries->On(l::GetFootprintLibraryPath, [this](const DispatchArgs& a) {
-        const auto it = FFootprints.find(Upper(a.Str(0)));
+        const auto it = FFootprints.find(UpperCase(a.Str(0)));
         return Variant(it == FFootprints.end() ? std::string() : it->second.Library);
     });
     host.ServeClient(dispid::Client::GetIntegratedLibraryManager,
@@ -270,14 +264,14 @@ DispatchPtr ViewerServices::NewHostView(const std::string& kind) {
 }
 
 void ViewerServices::AddSymbol(const std::string& name, const std::string& library, int32_t parts) {
-    FSymbols[Upper(name)] = {library, parts};
+    FSymbols[UpperCase(name)] = {library, parts};
 }
 
 void ViewerServices::BuildSchematicServer(ReferenceHost& host) {
     FSchServer = NewObject("SchServer");
     namespace s = dispid::SchServer;
     FSchServer->On(s::GetLibraryComponent, [this](const DispatchArgs& a) {
-        auto it = FSymbols.find(Upper(a.Str(0)));
+        auto it = FSymbols.find(UpperCase(a.Str(0)));
         if (it == FSymbols.end()) return Variant(nullptr);
         auto component = NewObject("SchLibComponent");
         const int32_t parts = it->second.Parts;

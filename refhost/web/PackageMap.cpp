@@ -19,12 +19,6 @@ namespace sp = dispid::ScanPin;
 // TScanPinKind ordinals.
 enum ScanPinKind : int32_t { Normal = 0, Trst, Tck, Tdo, Tdi, Tms, Power, Ground };
 
-std::string Upper(std::string text) {
-    for (char& c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
 BallRole RoleOf(const DispatchPtr& pin) {
     const bool io = CallDispatch(pin, dp::GetIsIOPin).ToBool();
     if (io && CallDispatch(pin, dp::GetIsCLKPin).ToBool()) return BallRole::Clock;
@@ -51,14 +45,14 @@ const char* BallRoleName(BallRole role) {
 }
 
 const Ball* PackageMap::Find(const std::string& name) const {
-    const std::string wanted = Upper(name);
+    const std::string wanted = UpperCase(name);
     for (const Ball& ball : Balls)
         if (ball.Name == wanted) return &ball;
     return nullptr;
 }
 
 std::optional<std::pair<std::string, int>> SplitBallName(const std::string& nameIn) {
-    const std::string name = Upper(nameIn);
+    const std::string name = UpperCase(nameIn);
     size_t letters = 0;
     while (letters < name.size() && std::isalpha(static_cast<unsigned char>(name[letters])))
         ++letters;
@@ -74,7 +68,7 @@ std::string BallOfScanPin(const std::string& number) {
     if (number.size() > 1 && (number[0] == 'P' || number[0] == 'p') &&
         std::all_of(number.begin() + 1, number.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
         return number.substr(1);
-    return Upper(number);
+    return UpperCase(number);
 }
 
 bool RowBefore(const std::string& a, const std::string& b) {
@@ -117,7 +111,7 @@ PackageMap ReadPackageMap(IDispatch* driver, IDispatch* entity) {
         const DispatchPtr pin = CallDispatch(driver, di::GetDevicePin, {i}).ToDispatch();
         if (!pin) continue;
         Ball ball;
-        ball.Name = Upper(CallDispatch(pin, dp::GetPinNumber).ToString());
+        ball.Name = UpperCase(CallDispatch(pin, dp::GetPinNumber).ToString());
         const auto split = SplitBallName(ball.Name);
         if (!split || seen[ball.Name]) continue;
         seen[ball.Name] = true;

@@ -1,47 +1,15 @@
 // The tvo-host program as a person or a script runs it: the commands, their
 // output and exit statuses, and bad input.
 #include "TestSupport.h"
+#include "tests/HostProcess.h"
 
-#include <fcntl.h>
 #include <sstream>
-#include <sys/wait.h>
 
 namespace tvo {
 namespace {
 
-struct HostRun {
-    int Exit = -1;
-    std::string Out, Err;
-};
-
-// Runs tvo-host from the build folder with the arguments, its output caught
-// in files (no shell is involved).
-HostRun RunHost(const std::vector<std::string>& args) {
-    test::ScratchFolder folder;
-    const std::string outPath = folder.Path() + "out", errPath = folder.Path() + "err";
-    std::vector<std::string> argv = {ProgramFolder() + "tvo-host", "--options", folder.Path() + "options"};
-    argv.insert(argv.end(), args.begin(), args.end());
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (out < 0 || err < 0) _exit(127);
-        dup2(out, 1);
-        dup2(err, 2);
-        std::vector<char*> raw;
-        for (auto& a : argv)
-            raw.push_back(a.data());
-        raw.push_back(nullptr);
-        execv(raw[0], raw.data());
-        _exit(127);
-    }
-    HostRun run;
-    int status = 0;
-    if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) run.Exit = WEXITSTATUS(status);
-    run.Out = ReadFileBytes(outPath).value_or("");
-    run.Err = ReadFileBytes(errPath).value_or("");
-    return run;
-}
+using test::HostRun;
+using test::RunHost;
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;

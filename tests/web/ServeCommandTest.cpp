@@ -1,55 +1,14 @@
 // tvo-host serve as a script runs it: the port it prints, its end after
 // --seconds, and bad arguments.
-#include "platform/Files.h"
-
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "tests/HostProcess.h"
 
 #include <gtest/gtest.h>
-
-#include <cstdlib>
 
 namespace tvo {
 namespace {
 
-struct HostRun {
-    int Exit = -1;
-    std::string Out, Err;
-};
-
-// Runs tvo-host from the build folder, its output caught in files.
-HostRun RunHost(std::vector<std::string> args) {
-    char folderTemplate[] = "/tmp/tvo-serve-XXXXXX";
-    const std::string folder = mkdtemp(folderTemplate);
-    const std::string outPath = folder + "/out", errPath = folder + "/err";
-    std::vector<std::string> argv = {ProgramFolder() + "tvo-host", "--options", folder + "/options"};
-    argv.insert(argv.end(), args.begin(), args.end());
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (out < 0 || err < 0) _exit(127);
-        dup2(out, 1);
-        dup2(err, 2);
-        std::vector<char*> raw;
-        for (auto& a : argv)
-            raw.push_back(a.data());
-        raw.push_back(nullptr);
-        execv(raw[0], raw.data());
-        _exit(127);
-    }
-    HostRun run;
-    int status = 0;
-    if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) run.Exit = WEXITSTATUS(status);
-    run.Out = ReadFileBytes(outPath).value_or("");
-    run.Err = ReadFileBytes(errPath).value_or("");
-    std::remove(outPath.c_str());
-    std::remove(errPath.c_str());
-    std::remove((folder + "/options").c_str());
-    rmdir(folder.c_str());
-    return run;
-}
+using test::HostRun;
+using test::RunHost;
 
 TEST(ServeCommand, ServesUntilItsTimeIsUp) {
     const HostRun run = RunHost({"serve", "37", "--seconds", "1"});

@@ -29,6 +29,7 @@
 // most two cells (output cell first, then input cell).
 #include "tools/bsdlgen/BsdlTables.h"
 
+#include "platform/Dispatch.h"
 #include "platform/Files.h"
 #include "tools/bsdl/BsdlImporter.h"
 
@@ -57,12 +58,6 @@ using bsdl::ScanPinKind;
 std::string Lower(std::string text) {
     for (char& c : text)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
-std::string Upper(std::string text) {
-    for (char& c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return text;
 }
 
@@ -139,7 +134,7 @@ PinElectrical DirectionOf(PortMode mode) {
 
 void AddVendorCells(GeneratedEntity& g, const bsdl::EntityRecord& vendor, const std::string& file) {
     const FamilyEntry& entry = g.Entry;
-    if (Upper(vendor.Name) != Upper(entry.Name))
+    if (UpperCase(vendor.Name) != UpperCase(entry.Name))
         Fail(file, "describes entity " + vendor.Name + ", not " + entry.Name);
     if (vendor.BoundaryLength != entry.BoundaryLength)
         Fail(file, "boundary length " + std::to_string(vendor.BoundaryLength) + ", the family's table says " +
@@ -149,7 +144,7 @@ void AddVendorCells(GeneratedEntity& g, const bsdl::EntityRecord& vendor, const 
                                                                       {&vendor.PinNumber_TMS, &entry.Tms},
                                                                       {&vendor.PinNumber_TCK, &entry.Tck}};
     for (const auto& [found, expected] : taps)
-        if (Upper(*found) != Upper(*expected))
+        if (UpperCase(*found) != UpperCase(*expected))
             Fail(file, "TAP pin " + *found + " where the family's table has " + *expected);
     g.Record.BoundaryCells = vendor.BoundaryCells;
     g.CellsSource = file;
@@ -157,10 +152,10 @@ void AddVendorCells(GeneratedEntity& g, const bsdl::EntityRecord& vendor, const 
 
     std::unordered_map<std::string, bsdl::ScanPinRecord*> pins;
     for (bsdl::ScanPinRecord& pin : g.Record.Pins)
-        pins[Upper(pin.PinNumber)] = &pin;
+        pins[UpperCase(pin.PinNumber)] = &pin;
     for (const bsdl::BoundaryCellRecord& cell : vendor.BoundaryCells) {
         if (cell.PinNumber.empty()) continue;
-        const auto it = pins.find(Upper(cell.PinNumber));
+        const auto it = pins.find(UpperCase(cell.PinNumber));
         const std::string what = "cell " + std::to_string(cell.CellNumber);
         if (it == pins.end())
             Fail(file, what + " sits on pin " + cell.PinNumber + ", which the package lacks");
@@ -170,7 +165,7 @@ void AddVendorCells(GeneratedEntity& g, const bsdl::EntityRecord& vendor, const 
     }
     for (const bsdl::ScanPinRecord& vendorPin : vendor.Pins) {
         if (vendorPin.BoundaryCells.empty()) continue;
-        bsdl::ScanPinRecord* pin = pins.at(Upper(vendorPin.PinNumber)); // checked through its cells
+        bsdl::ScanPinRecord* pin = pins.at(UpperCase(vendorPin.PinNumber)); // checked through its cells
         if (vendorPin.BoundaryCells.size() > 2)
             Fail(file, "pin " + vendorPin.PinNumber + " has " +
                            std::to_string(vendorPin.BoundaryCells.size()) + " cells; a scan pin holds two");

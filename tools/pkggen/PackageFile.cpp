@@ -56,6 +56,7 @@
 // HDiffN) in this family.
 #include "tools/pkggen/PackageFile.h"
 
+#include "platform/Dispatch.h"
 #include "platform/Files.h"
 
 #include <algorithm>
@@ -107,12 +108,6 @@ std::string Trimmed(std::string_view text) {
     while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
         text.remove_suffix(1);
     return std::string(text);
-}
-
-std::string Upper(std::string text) {
-    for (char& c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
 }
 
 // Reads a name from left to right, piece by piece; every piece either
@@ -398,7 +393,7 @@ PinRow TransceiverRow(const PackageRow& row, const std::string& fileName) {
 // "xc7vx485tffg1927" -> "XC7VX485TFF1927": the die, then the package without
 // its lead-free "G".
 std::string PinSetName(const PackageFile& file) {
-    const std::string device = Upper(file.Device); // XC7V[X]<n>T<package type>G<balls>
+    const std::string device = UpperCase(file.Device); // XC7V[X]<n>T<package type>G<balls>
     Scanner s(device);
     std::optional<std::string> size, type, balls;
     const bool family = s.Literal("XC7V");
