@@ -636,10 +636,13 @@ document.addEventListener('click', async (event) => {
   const ball = event.target.closest('circle.ball');
   if (ball) {
     const drive = NEXT_DRIVE[ball.dataset.drive || ''];
+    // Taken at once: a second click before the answer goes on from this drive.
+    ball.dataset.drive = drive === 'off' ? '' : drive;
     try {
       const answer = await post('/api/pin', { ball: ball.dataset.ball, drive });
       paintLevels(lastState ? lastState.levels || {} : {}, answer.drives || {});
     } catch (error) {
+      if (lastState) paintLevels(lastState.levels || {}, lastState.drives || {});
       showError(error.message);
     }
     return;
