@@ -126,8 +126,13 @@ TEST(FlowSoak, AThousandRunsLeaveNoProcessDescriptorOrFileBehind) {
     }
     host.OnPump = nullptr;
     EXPECT_EQ(helpers.size(), 200u);
-    for (long pid : helpers)
+    for (long pid : helpers) {
+        // The group's kill reaches a helper at once, but it may take a moment
+        // to end (the last one was killed just now).
+        for (int wait = 0; wait < 200 && test::ProcessAlive(pid); ++wait)
+            usleep(10000);
         EXPECT_FALSE(test::ProcessAlive(pid)) << "helper " << pid << " outlived its tool";
+    }
     // The design folder holds the command file, the output and its backup only.
     for (const std::string& name : FilesIn(design))
         EXPECT_TRUE(name == "map.cmd" || name == "top.ncd" || name == "top.~.ncd") << name;
